@@ -1,0 +1,14 @@
+# One interface target carries the warning set; each target links it.
+add_library(galerion_warnings INTERFACE)
+target_compile_options(galerion_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+if(GALERION_WERROR)
+  target_compile_options(galerion_warnings INTERFACE -Werror)
+endif()
+
+# Helper: an executable that belongs in the program folder.
+function(galerion_program target)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${GALERION_PROGRAM_DIR}"
+    BUILD_RPATH_USE_ORIGIN ON)
+endfunction()
