@@ -1,0 +1,7 @@
+#include "exif/photo_properties.h"
+
+namespace galerion {
+
+ProprietesPhoto ex_if(const std::string& /*chemin*/) { return {}; }
+
+}  // namespace galerion

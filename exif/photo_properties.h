@@ -1,0 +1,19 @@
+// Photo properties for the pages: the title (XPTitle), comment (XPComment) and capture date
+// (DateTimeOriginal) of a photo, as UTF-8 text. Empty texts for what the file does not hold
+// or what could not be read.
+#pragma once
+
+#include <string>
+
+namespace galerion {
+
+struct ProprietesPhoto {
+  std::string titre;        // XPTitle of IFD0
+  std::string commentaire;  // XPComment of IFD0
+  std::string date;         // DateTimeOriginal of the Exif directory, as stored
+};
+
+// Reads the file's header segments and returns its properties; never fails.
+ProprietesPhoto ex_if(const std::string& chemin);
+
+}  // namespace galerion
