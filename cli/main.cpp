@@ -1,22 +1,260 @@
-// galerion-cli: the album generation from the command line.
+// galerion-cli: the album generation from the command line, with the window's defaults, so
+// that the same choices give the same site as the window.
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "generator/album_settings.h"
+#include "generator/generation_run.h"
+#include "generator/process_pool.h"
+#include "generator/program_folder.h"
+#include "generator/raison_systeme.h"
+#include "generator/text_encoding.h"
 
 namespace {
 
+using namespace galerion;
+
 constexpr const char* k_usage =
     "Utilisation : galerion-cli --photos DOSSIER --web DOSSIER [options]\n"
-    "Crée un album photo web à partir des photos JPEG d'un dossier.\n";
+    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos JPEG\n"
+    "d'un dossier. Le dossier des pages web est créé s'il n'existe pas.\n"
+    "\n"
+    "Options :\n"
+    "  --photos DOSSIER          dossier des photos (obligatoire)\n"
+    "  --web DOSSIER             dossier où le site est écrit (obligatoire)\n"
+    "  --titre TEXTE             titre de l'album (« Mes dernières vacances »)\n"
+    "  --format F                cadres, sans-cadre ou les-deux (cadres)\n"
+    "  --miniatures N            miniatures par cadre de choix, de 4 à 32 (4)\n"
+    "  --un-seul-cadre           toutes les miniatures dans un seul cadre de choix\n"
+    "  --diaporama               ajoute le diaporama (diaporama.html, PHP)\n"
+    "  --duree S                 secondes par photo du diaporama, de 2 à 60 (4)\n"
+    "  --son S                   son du bandeau : aucun, wav, mp3 ou mid (aucun)\n"
+    "  --fichier-son FICHIER     fichier son à utiliser à la place du son fourni\n"
+    "  --fond FICHIER.gif        image d'arrière-plan (back/modele.gif du programme)\n"
+    "  --sans-fond-image         pas d'image d'arrière-plan, la couleur seule\n"
+    "  --couleur-fond RRGGBB     couleur du fond (C0C0C0)\n"
+    "  --couleur-texte RRGGBB    couleur du titre (404040)\n"
+    "  --taille-titre N          taille du titre dans le bandeau, de 1 à 7 (7)\n"
+    "  --nom-minuscule           nom des fichiers en minuscules (majuscules sinon)\n"
+    "  --ext-minuscule           extension des fichiers en minuscules\n"
+    "  --lien-original URL       lien FTP vers les photos originales\n"
+    "  --lien-resolution URL     lien FTP vers les photos en meilleure résolution\n"
+    "  --sans-retour-index       pas de lien « retour page index »\n"
+    "  --sans-liens-auteur       pas de liens de l'auteur du logiciel\n"
+    "  --sans-titre              les pages photos n'affichent pas le titre\n"
+    "  --sans-commentaire        les pages photos n'affichent pas le commentaire\n"
+    "  --sans-date               les pages photos n'affichent pas la date\n"
+    "  --diaporama-noms          le diaporama affiche le nom des fichiers, pas les titres\n"
+    "  --help                    affiche cette aide\n";
+
+int erreur_usage(const std::string& message) {
+  std::fprintf(stderr, "galerion-cli : %s\nEssayez « galerion-cli --help ».\n", message.c_str());
+  return 2;
+}
+
+bool couleur_valide(const std::string& texte) {
+  if (texte.size() != 6) return false;
+  for (char ch : texte) {
+    if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+  }
+  return true;
+}
+
+bool entier_valide(const std::string& texte, int min, int max) {
+  if (texte.empty() || texte.size() > 3) return false;
+  for (char ch : texte) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  const int v = std::stoi(texte);
+  return v >= min && v <= max;
+}
+
+// Shows the message line and a progress bar on a terminal, a plain log otherwise.
+class ObservateurTerminal final : public RunObserver {
+ public:
+  ObservateurTerminal() : terminal_(isatty(STDERR_FILENO) != 0) {}
+
+  void message(const std::string& texte) override {
+    message_ = texte;
+    if (terminal_) {
+      dessiner();
+    } else {
+      std::fprintf(stderr, "%s\n", texte.c_str());
+    }
+  }
+
+  void progression(long fait, long total) override {
+    fait_ = fait;
+    total_ = total;
+    if (terminal_) dessiner();
+  }
+
+  void avertissement(const std::string& texte) override {
+    if (terminal_) std::fputs("\r\033[K", stderr);
+    std::fprintf(stderr, "%s\n", texte.c_str());
+  }
+
+  void fin(const Bilan& bilan) override {
+    if (terminal_) std::fputs("\r\033[K", stderr);
+    for (const auto& e : bilan.echecs) {
+      std::fprintf(stderr, "Échec : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
+    }
+    // Without a terminal the final message is already in the log.
+    if (terminal_) std::fprintf(stderr, "%s\n", bilan.message.c_str());
+  }
+
+ private:
+  void dessiner() {
+    constexpr int k_largeur = 30;
+    const int plein = total_ > 0 ? static_cast<int>(k_largeur * fait_ / total_) : 0;
+    const int pourcent = total_ > 0 ? static_cast<int>(100 * fait_ / total_) : 0;
+    std::string barre(static_cast<std::size_t>(plein), '#');
+    barre.resize(k_largeur, '-');
+    std::fprintf(stderr, "\r\033[K[%s] %3d %%  %.60s", barre.c_str(), pourcent, message_.c_str());
+    std::fflush(stderr);
+  }
+
+  bool terminal_;
+  std::string message_;
+  long fait_ = 0;
+  long total_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  AlbumSettings r;
+  std::string fichier_son;
+
+  using Action = std::function<bool(const std::string&)>;
+  const std::map<std::string, Action> avec_valeur{
+      {"--photos", [&](const std::string& v) { return r.Dir1 = v, true; }},
+      {"--web", [&](const std::string& v) { return r.Dir2 = v, true; }},
+      {"--titre", [&](const std::string& v) { return r.Titre_album = v, true; }},
+      {"--format",
+       [&](const std::string& v) {
+         if (v == "cadres") return r.Option1 = k_format_cadres, true;
+         if (v == "sans-cadre") {
+           // The window shows 8 in the disabled box for this format.
+           r.Text5 = "8";
+           return r.Option1 = k_format_sans_cadre, true;
+         }
+         if (v == "les-deux") return r.Option1 = k_format_les_deux, true;
+         return false;
+       }},
+      {"--miniatures",
+       [&](const std::string& v) { return entier_valide(v, 4, 32) && (r.Text5 = v, true); }},
+      {"--duree",
+       [&](const std::string& v) {
+         // Only a plain number: the text goes as it is into the slideshow's refresh delay.
+         const bool nombre = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+         const double d = valeur_numerique(v);
+         return nombre && d >= 2 && d <= 60 && (r.Text6 = v, true);
+       }},
+      {"--son",
+       [&](const std::string& v) {
+         if (v == "aucun") return r.Option3 = k_son_aucun, true;
+         if (v == "wav") return r.Option3 = k_son_wav, true;
+         if (v == "mp3") return r.Option3 = k_son_mp3, true;
+         if (v == "mid") return r.Option3 = k_son_mid, true;
+         return false;
+       }},
+      {"--fichier-son", [&](const std::string& v) { return fichier_son = v, true; }},
+      {"--fond",
+       [&](const std::string& v) {
+         return (r.couleurs.fichier_fond = v, r.couleurs.fond_image = true, true);
+       }},
+      {"--couleur-fond",
+       [&](const std::string& v) {
+         return couleur_valide(v) && (r.couleurs.couleur_fond_html = en_majuscules(v), true);
+       }},
+      {"--couleur-texte",
+       [&](const std::string& v) {
+         return couleur_valide(v) && (r.couleurs.couleur_texte_html = en_majuscules(v), true);
+       }},
+      {"--taille-titre",
+       [&](const std::string& v) {
+         return entier_valide(v, 1, 7) && (r.couleurs.taille_titre = v, true);
+       }},
+      {"--lien-original", [&](const std::string& v) { return r.Check5 = true, r.Text1 = v, true; }},
+      {"--lien-resolution", [&](const std::string& v) { return r.Check6 = true, r.Text2 = v, true; }},
+  };
+  const std::map<std::string, std::function<void()>> sans_valeur{
+      {"--un-seul-cadre", [&] { r.Check7 = true; }},
+      {"--diaporama", [&] { r.diaporama = true; }},
+      {"--sans-fond-image", [&] { r.couleurs.fond_image = false; }},
+      {"--nom-minuscule", [&] { r.Check3 = false; }},
+      {"--ext-minuscule", [&] { r.Check4 = false; }},
+      {"--sans-retour-index", [&] { r.Check1 = false; }},
+      {"--sans-liens-auteur", [&] { r.Check2 = false; }},
+      {"--sans-titre", [&] { r.photo_titre = false; }},
+      {"--sans-commentaire", [&] { r.photo_commentaire = false; }},
+      {"--sans-date", [&] { r.Photo_date = false; }},
+      {"--diaporama-noms", [&] { r.titres_diaporama = false; }},
+  };
+
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
       std::fputs(k_usage, stdout);
       return 0;
     }
+    if (auto it = sans_valeur.find(option); it != sans_valeur.end()) {
+      it->second();
+      continue;
+    }
+    auto it = avec_valeur.find(option);
+    if (it == avec_valeur.end()) return erreur_usage("option inconnue « " + option + " »");
+    if (i + 1 >= argc) return erreur_usage("il manque la valeur de « " + option + " »");
+    const std::string valeur = argv[++i];
+    if (!it->second(valeur)) {
+      return erreur_usage("valeur invalide pour « " + option + " » : « " + valeur + " »");
+    }
   }
-  std::fputs(k_usage, stderr);
-  return 2;
+  if (r.Dir1.empty() || r.Dir2.empty()) {
+    return erreur_usage("les options --photos et --web sont obligatoires");
+  }
+  if (!fichier_son.empty()) {
+    // As the window's chooser: the file goes with the chosen kind, or, with no sound
+    // chosen, its extension decides.
+    int kind = r.Option3;
+    if (kind == k_son_aucun) {
+      const std::string nom = en_minuscules(fichier_son);
+      const auto fin = [&](const char* ext) {
+        return nom.size() >= 4 && nom.compare(nom.size() - 4, 4, ext) == 0;
+      };
+      kind = fin(".wav") ? k_son_wav : fin(".mp3") ? k_son_mp3 : fin(".mid") ? k_son_mid : -1;
+      if (kind < 0) return erreur_usage("type de fichier son inconnu : « " + fichier_son + " »");
+      r.Option3 = kind;
+    }
+    (kind == k_son_wav ? r.couleurs.fichier_wav
+     : kind == k_son_mp3 ? r.couleurs.fichier_mp3
+                         : r.couleurs.fichier_mid) = fichier_son;
+  }
+
+  const auto programme = dossier_programme();
+  if (!programme.ok()) {
+    std::fprintf(stderr, "galerion-cli : %s\n", programme.error().c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(r.Dir2, ec);
+  if (ec) {
+    std::fprintf(stderr, "galerion-cli : impossible de créer le dossier « %s » : %s\n",
+                 r.Dir2.c_str(), raison_systeme(ec).c_str());
+    return 1;
+  }
+
+  ObservateurTerminal observateur;
+  auto pool = creer_pool_processus(programme.value() + "cresizer");
+  GenerationRun run(r, programme.value(), observateur, *pool);
+  const Bilan bilan = run.executer();
+  return bilan.reussi ? 0 : 1;
 }

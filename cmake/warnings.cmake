@@ -2,6 +2,10 @@
 add_library(galerion_warnings INTERFACE)
 target_compile_options(galerion_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+# GCC 12 reports false overlaps in inlined std::string concatenation at -O3 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(galerion_warnings INTERFACE -Wno-restrict)
+endif()
 if(GALERION_WERROR)
   target_compile_options(galerion_warnings INTERFACE -Werror)
 endif()

@@ -1,0 +1,76 @@
+// The user's choices for one album (AlbumSettings, ColourScheme), named after the window
+// controls they come from, with the window's design defaults. The window and galerion-cli
+// fill the same record, so the same choices give the same site.
+#pragma once
+
+#include <string>
+
+namespace galerion {
+
+// Page format (Option1).
+enum FormatPages : int {
+  k_format_cadres = 0,      // "Avec cadres ( index.html )"
+  k_format_sans_cadre = 1,  // "Sans cadre (page00.html)"
+  k_format_les_deux = 2,    // "Les deux"
+};
+
+// Background sound of the title banner (Option3).
+enum ChoixSon : int {
+  k_son_wav = 0,
+  k_son_mp3 = 1,
+  k_son_aucun = 2,
+  k_son_mid = 3,
+};
+
+struct ColourScheme {
+  std::string couleur_fond_html = "C0C0C0";   // RRGGBB, no "#"
+  std::string couleur_texte_html = "404040";  // RRGGBB, no "#"
+  std::string taille_titre = "7";             // HTML font size of the banner title, as text
+  bool fond_image = true;                     // back.gif laid under the background colour
+  std::string fichier_fond;                   // background image to copy; empty: the default
+  std::string fichier_wav;                    // chosen sounds; empty: the program's default
+  std::string fichier_mp3;
+  std::string fichier_mid;
+};
+
+struct AlbumSettings {
+  std::string Titre_album = "Mes dernières vacances";
+  std::string Dir1;  // photo folder (rep_photos)
+  std::string Dir2;  // output folder (rep_web)
+  int Option1 = k_format_cadres;
+  std::string Text5 = "4";  // thumbnails per choice frame, normalised at the start of a run
+  bool Check1 = true;   // link back to ../index.html
+  bool Check2 = true;   // the author's links footer
+  bool Check3 = true;   // name part in capitals
+  bool Check4 = true;   // extension in capitals
+  bool Check5 = false;  // link to the full-size photo (Text1)
+  bool Check6 = false;  // link to the better-resolution photo (Text2)
+  bool Check7 = false;  // one choice frame with every thumbnail
+  std::string Text1 = "ftp://ftp.mon-site.fr/repertoire1/";
+  std::string Text2 = "ftp://ftp.mon-site.fr/repertoire2/";
+  bool photo_titre = true;
+  bool photo_commentaire = true;
+  bool Photo_date = true;
+  bool titres_diaporama = true;
+  bool diaporama = false;
+  std::string Text6 = "4";  // seconds per slideshow photo, as typed
+  int Option3 = k_son_aucun;
+  ColourScheme couleurs;
+};
+
+// Text5 rule: numeric value (leading blanks skipped, longest leading number, 0 when none)
+// clamped to 4..32.
+int normaliser_nb_miniatures(const std::string& text5);
+
+// Title-size rule: the numeric value clamped to 1..7, written with one blank before it
+// (" 7"), as the banner carries it.
+std::string normaliser_taille_titre(const std::string& taille);
+
+// Leading numeric value of a text as the window reads numbers: leading blanks skipped,
+// then an optional sign and the longest decimal number; 0 when there is none.
+double valeur_numerique(const std::string& texte);
+
+// Pages per photo of the progress: 2 for one format, 3 for both.
+int pas_par_photo(int format_pages);
+
+}  // namespace galerion

@@ -1,0 +1,25 @@
+// The frame format's frame page and title banner, and the slideshow pages: framep.html
+// (choice frame on the left, first photo page on the right), frame1.html (the album title,
+// optional link back and background sound), tour.html and diaporama.php.
+#pragma once
+
+#include <string>
+
+#include "generator/run_context.h"
+
+namespace galerion {
+
+// framep.html; premiere_page_photo is the page name of the first photo.
+PageSite g_framep(const RunContext& c, const std::string& premiere_page_photo);
+
+// Head and body opening of the banner for the chosen sound (bandeau_son).
+std::string bandeau_son(const RunContext& c);
+
+// File name of the chosen sound in the site ("son.wav", ...), empty for none.
+std::string fichier_son_site(int option3);
+
+PageSite page_bandeau(const RunContext& c, const std::string& bandeau);
+PageSite page_tour(const RunContext& c);
+PageSite page_diaporama_php(const RunContext& c);
+
+}  // namespace galerion

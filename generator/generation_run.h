@@ -1,0 +1,74 @@
+// GenerationRun: one press of the launch button. Turns the photos of the photo folder into
+// the whole site in the output folder, in a fixed order of steps, reporting the message
+// line, the progress and the end to its observer. Runs on whichever thread calls executer();
+// the window runs it on a worker thread.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "generator/album_settings.h"
+#include "generator/resizer_pool.h"
+#include "generator/result.h"
+#include "generator/run_context.h"
+#include "generator/run_observer.h"
+
+namespace galerion {
+
+// The closing message of a run that went well.
+inline constexpr const char* k_message_fin =
+    "Merci de votre patience, vous pouvez transferer les fichier sur votre serveur Web ";
+
+// The photos of a folder (File1): .jpg and .jpeg files in any letter case, sorted with
+// letter case ignored. Fails when the folder cannot be read.
+Result<std::vector<std::string>> lister_photos(const std::string& dossier);
+
+class GenerationRun {
+ public:
+  // chemin_appli: the program folder (templates, cresizer), with a trailing "/".
+  GenerationRun(AlbumSettings reglages, std::string chemin_appli, RunObserver& observateur,
+                ResizerPool& pool);
+
+  // Runs every step; the result is also handed to the observer's fin().
+  Bilan executer();
+
+  // Asks the run to stop after the step under way (thread-safe). Pages already written
+  // stay whole; the images started are waited for.
+  void demander_arret() { arret_ = true; }
+
+  // The settings as the run normalised them (Text5, the title size, the sound paths
+  // resolved to the program's defaults), for the window to show afterwards.
+  const AlbumSettings& reglages() const { return c_.reglages; }
+
+ private:
+  Status etapes();
+  Status preparer();
+  Status ecrire(const PageSite& page);
+  Status assurer_images(std::size_t i);
+  Status etape_sans_cadre();
+  Status etape_cadres();
+  Status etape_son_bandeau();
+  Status etape_cadres_choix();
+  Status etape_page_cadres();
+  Status etape_pages_photos();
+  Status etape_diaporama();
+  Status copier_fond();
+  void avancer(long pas);
+  bool arret_demande() const { return arret_; }
+
+  RunContext c_;
+  RunObserver& obs_;
+  ResizerPool& pool_;
+  std::atomic<bool> arret_{false};
+  long progression_ = 0;
+  long progression_total_ = 0;
+  std::string premiere_page_photo_;
+  std::vector<TacheImage> taches_;  // one per photo, by photo index
+  std::vector<bool> soumise_;
+  bool dossiers_images_prets_ = false;
+  std::vector<EchecImage> echecs_;
+  std::vector<std::string> avertissements_;
+};
+
+}  // namespace galerion

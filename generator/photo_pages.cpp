@@ -1,0 +1,54 @@
+#include "generator/photo_pages.h"
+
+#include "generator/text_encoding.h"
+
+namespace galerion {
+
+bool lecture_proprietes_utile(const AlbumSettings& r) {
+  return r.photo_titre || r.photo_commentaire || r.Photo_date || r.titres_diaporama;
+}
+
+TextesPhoto textes_photo(const RunContext& c, std::size_t i, const ProprietesPhoto& lu) {
+  const auto& r = c.reglages;
+  TextesPhoto t;
+  if (r.photo_titre) t.titre = sans_blancs(lu.titre);
+  if (r.photo_commentaire) t.commentaire = sans_blancs(lu.commentaire);
+  if (r.Photo_date) t.date = sans_blancs(lu.date);
+  if (r.titres_diaporama && t.titre.empty()) t.titre = c.nom_affiche_de(i);
+  return t;
+}
+
+PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& textes) {
+  const auto& t = c.t;
+  const auto& r = c.reglages;
+  const std::string nom = echapper_html(c.nom_affiche_de(i));
+  const std::string lien_original =
+      r.Check5 ? "<br><a href=\"" + sans_blancs(r.Text1) + nom + "\">Originale (FTP)</a> " : " ";
+  const std::string lien_resolution =
+      r.Check6 ? "<br><a href=\"" + sans_blancs(r.Text2) + nom + "\">Résolution + (FTP)</a> "
+               : " ";
+  std::string texte = t.photo_entete + nom + t.photo_entete_fin +
+                      (r.couleurs.fond_image ? t.photo_corps_fond : t.photo_corps) +
+                      r.couleurs.couleur_fond_html + t.photo_corps_fin;
+  texte += t.photo_bandeau + nom + t.photo_bandeau_titre + r.couleurs.couleur_texte_html +
+           t.photo_bandeau_taille + echapper_html(textes.titre) + t.photo_bandeau_date +
+           echapper_html(textes.date) + t.photo_bandeau_fin;
+  texte += t.photo_image + nom + t.photo_image_fin;
+  texte += t.photo_commentaire_ouvre + echapper_html(textes.commentaire) +
+           t.photo_commentaire_ferme;
+  texte += lien_resolution + lien_original + t.photo_fin;
+  return {c.rep_jpeg + c.nom_page_de(i), std::move(texte)};
+}
+
+std::string entete_titres(std::size_t nb_photos) {
+  return " " + std::to_string(nb_photos) + " ";
+}
+
+std::string ligne_titre(std::string titre) {
+  for (char& ch : titre) {
+    if (ch == '\r' || ch == '\n') ch = ' ';
+  }
+  return titre;
+}
+
+}  // namespace galerion

@@ -1,0 +1,180 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <list>
+#include <thread>
+#include <vector>
+
+#include "generator/process_pool.h"
+#include "generator/raison_systeme.h"
+#include "generator/text_encoding.h"
+
+extern char** environ;
+
+namespace galerion {
+namespace {
+
+struct Enfant {
+  pid_t pid = -1;
+  int sortie_erreur = -1;  // read end of the child's stderr
+  std::string erreurs;
+  TacheImage tache;
+};
+
+class PoolProcessus final : public ResizerPool {
+ public:
+  PoolProcessus(std::string programme, unsigned max_simultanes)
+      : programme_(std::move(programme)), max_(max_simultanes) {}
+
+  ~PoolProcessus() override { attendre_tout(); }
+
+  Status soumettre(const TacheImage& tache) override {
+    while (enfants_.size() >= max_) attendre(true);
+
+    int tube[2];
+    if (pipe2(tube, O_CLOEXEC) != 0) {
+      return echec("Impossible de lancer le redimensionneur : " + raison_systeme(errno));
+    }
+    std::vector<std::string> arguments{programme_};
+    for (std::size_t i = 0; i < tache.sorties.size(); ++i) {
+      arguments.push_back(std::to_string(tache.sorties[i].largeur));
+      if (i == 0) arguments.push_back(tache.source);
+      arguments.push_back(tache.sorties[i].destination);
+    }
+    std::vector<char*> argv;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
+    pid_t pid = -1;
+    const int erreur =
+        posix_spawn(&pid, programme_.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(tube[1]);
+    if (erreur != 0) {
+      close(tube[0]);
+      return echec("Impossible de lancer le redimensionneur « " + programme_ +
+                   " » : " + raison_systeme(erreur));
+    }
+    fcntl(tube[0], F_SETFL, O_NONBLOCK);
+    enfants_.push_back(Enfant{pid, tube[0], {}, tache});
+    return succes();
+  }
+
+  void recolter() override { attendre(false); }
+
+  void attendre_tout() override {
+    while (!enfants_.empty()) attendre(true);
+  }
+
+  void si_terminee(Terminee rappel) override { rappel_ = std::move(rappel); }
+
+ private:
+  // Reads what the children wrote, then reaps those that ended. With bloquant, returns only
+  // once at least one child has ended.
+  void attendre(bool bloquant) {
+    for (;;) {
+      std::vector<pollfd> fds;
+      for (auto& e : enfants_) {
+        if (e.sortie_erreur >= 0) fds.push_back({e.sortie_erreur, POLLIN, 0});
+      }
+      if (!fds.empty()) poll(fds.data(), fds.size(), bloquant ? 20 : 0);
+      for (auto& e : enfants_) lire_erreurs(e);
+
+      bool une_terminee = false;
+      for (auto it = enfants_.begin(); it != enfants_.end();) {
+        int etat = 0;
+        const pid_t r = waitpid(it->pid, &etat, WNOHANG);
+        if (r == it->pid || (r < 0 && errno == ECHILD)) {
+          terminer(*it, r == it->pid ? etat : -1);
+          it = enfants_.erase(it);
+          une_terminee = true;
+        } else {
+          ++it;
+        }
+      }
+      if (!bloquant || une_terminee || enfants_.empty()) return;
+      if (fds.empty()) usleep(5000);
+    }
+  }
+
+  static void lire_erreurs(Enfant& e) {
+    if (e.sortie_erreur < 0) return;
+    char tampon[4096];
+    for (;;) {
+      const ssize_t n = read(e.sortie_erreur, tampon, sizeof tampon);
+      if (n > 0) {
+        // Bounded: a runaway child cannot fill the memory with its messages.
+        if (e.erreurs.size() < 16384) e.erreurs.append(tampon, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        close(e.sortie_erreur);
+        e.sortie_erreur = -1;
+      }
+      return;
+    }
+  }
+
+  void terminer(Enfant& e, int etat) {
+    if (e.sortie_erreur >= 0) {
+      fcntl(e.sortie_erreur, F_SETFL, 0);
+      lire_erreurs(e);
+    }
+    std::string raison;
+    if (etat == -1) {
+      raison = "le redimensionneur a disparu";
+    } else if (WIFSIGNALED(etat)) {
+      raison = "le redimensionneur s'est arrêté brutalement (signal " +
+               std::to_string(WTERMSIG(etat)) + ")";
+    } else if (WEXITSTATUS(etat) != 0) {
+      raison = sans_blancs(e.erreurs);
+      while (!raison.empty() && (raison.back() == '\n' || raison.back() == '\r')) raison.pop_back();
+      if (raison.empty()) {
+        raison = "le redimensionneur a échoué (code " + std::to_string(WEXITSTATUS(etat)) + ")";
+      }
+    } else {
+      for (const auto& s : e.tache.sorties) {
+        struct stat st {};
+        if (stat(s.destination.c_str(), &st) != 0) {
+          raison = "aucune image produite : « " + s.destination + " »";
+          break;
+        }
+      }
+    }
+    if (rappel_) {
+      if (raison.empty()) {
+        rappel_(e.tache, nullptr);
+      } else {
+        const EchecImage echec_image{e.tache.source, raison};
+        rappel_(e.tache, &echec_image);
+      }
+    }
+  }
+
+  std::string programme_;
+  std::size_t max_;
+  std::list<Enfant> enfants_;
+  Terminee rappel_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResizerPool> creer_pool_processus(std::string programme,
+                                                  unsigned max_simultanes) {
+  if (max_simultanes == 0) max_simultanes = std::max(1u, std::thread::hardware_concurrency());
+  return std::make_unique<PoolProcessus>(std::move(programme), max_simultanes);
+}
+
+}  // namespace galerion

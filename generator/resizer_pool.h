@@ -1,0 +1,42 @@
+// The images of a run are made by the separate resizer program, several at a time. One job
+// per photo: the resizer decodes the photo once and writes every size the album needs
+// (largest first). The pool bounds how many run at once; the run waits for all of them
+// before it reports the end.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator/result.h"
+#include "generator/run_observer.h"
+
+namespace galerion {
+
+struct SortieImage {
+  int largeur = 0;
+  std::string destination;
+};
+
+struct TacheImage {
+  std::string source;
+  std::vector<SortieImage> sorties;  // largest first
+};
+
+class ResizerPool {
+ public:
+  // Called on the run's thread each time a job ends, with the number of outputs it had.
+  using Terminee = std::function<void(const TacheImage&, const EchecImage* echec)>;
+
+  virtual ~ResizerPool() = default;
+  // Starts the job, first waiting for a free slot. Fails only when the resizer cannot be
+  // started at all (missing or not executable), which stops the run.
+  virtual Status soumettre(const TacheImage& tache) = 0;
+  // Collects the jobs that have ended, without waiting.
+  virtual void recolter() = 0;
+  // Waits for every job.
+  virtual void attendre_tout() = 0;
+  virtual void si_terminee(Terminee rappel) = 0;
+};
+
+}  // namespace galerion

@@ -1,0 +1,44 @@
+// What the page writers of one run read: the settings snapshot, the values the run derived
+// from them at its start, the photo list and the folders. Built once by the run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator/album_settings.h"
+#include "generator/page_templates.h"
+
+namespace galerion {
+
+struct RunContext {
+  AlbumSettings reglages;  // snapshot, after the Text5 and title-size normalisation
+  const PageTemplates& t = page_templates();
+
+  std::string titre;  // Titre_album without surrounding blanks
+  int nb_miniatures = 12;
+  std::string chemin_appli;  // program folder, trailing "/"
+  std::string rep_photos;    // trailing "/"
+  std::string rep_web;       // trailing "/"
+  std::string rep_jpeg;
+  std::string rep_mini;
+  std::string rep_minia;
+  std::vector<std::string> photos;  // File1: real file names in list order
+
+  // Message-line texts of the writers, in the order they arise.
+  std::function<void(const std::string&)> message = [](const std::string&) {};
+
+  std::string nom_affiche_de(std::size_t i) const;
+  std::string nom_page_de(std::size_t i) const;
+};
+
+// A page of the site: its file path and its UTF-8 text (without the final CR LF).
+struct PageSite {
+  std::string chemin;
+  std::string texte;
+};
+
+// "00" format: at least two digits.
+std::string deux_chiffres(long n);
+
+}  // namespace galerion

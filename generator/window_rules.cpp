@@ -1,0 +1,69 @@
+#include "generator/window_rules.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "generator/album_settings.h"
+#include "generator/program_folder.h"
+#include "generator/raison_systeme.h"
+
+namespace galerion {
+
+std::string regle_duree(const std::string& text6) {
+  std::string texte = text6;
+  if (valeur_numerique(texte) < 2) texte = "2";
+  if (valeur_numerique(texte) > 60) texte = "60";
+  return texte;
+}
+
+EtatFormat regle_format(int format_pages) {
+  EtatFormat etat;
+  etat.options_cadres_actives = format_pages != k_format_sans_cadre;
+  etat.imposer_sans_cadre = format_pages == k_format_sans_cadre;
+  etat.pas_par_photo = pas_par_photo(format_pages);
+  return etat;
+}
+
+std::vector<std::string> lieux_de_depart(const std::string& home,
+                                         const std::vector<std::string>& points_montage) {
+  std::vector<std::string> lieux = {"/"};
+  auto ajouter = [&lieux](const std::string& chemin) {
+    const std::string lieu = avec_barre_finale(chemin);
+    if (std::find(lieux.begin(), lieux.end(), lieu) == lieux.end()) lieux.push_back(lieu);
+  };
+  if (!home.empty() && home.front() == '/') ajouter(home);
+
+  std::vector<std::string> volumes;
+  for (const std::string& point : points_montage) {
+    const std::string p = avec_barre_finale(point);
+    for (const char* racine : {"/media/", "/mnt/", "/run/media/"}) {
+      if (p.size() > std::string_view(racine).size() && p.starts_with(racine)) {
+        volumes.push_back(p);
+        break;
+      }
+    }
+  }
+  std::sort(volumes.begin(), volumes.end());
+  for (const std::string& v : volumes) ajouter(v);
+  return lieux;
+}
+
+std::string lieu_de(const std::string& dossier, const std::vector<std::string>& lieux) {
+  const std::string d = avec_barre_finale(dossier);
+  std::string meilleur = "/";
+  for (const std::string& lieu : lieux) {
+    const std::string l = avec_barre_finale(lieu);
+    if (d.starts_with(l) && l.size() > meilleur.size()) meilleur = l;
+  }
+  return meilleur;
+}
+
+Status dossier_lisible(const std::string& dossier) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dossier, ec);
+  if (ec) return echec("Impossible de lire le dossier " + dossier + " : " + raison_systeme(ec));
+  return succes();
+}
+
+}  // namespace galerion
