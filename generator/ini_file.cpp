@@ -126,8 +126,8 @@ std::optional<std::string> valeur_ini(std::string_view texte, std::string_view s
   return std::string(cle_valeur(lignes[*p.ligne_cle].contenu)->valeur);
 }
 
-std::string avec_valeur_ini(std::string_view texte, std::string_view section,
-                            std::string_view cle, std::string_view valeur) {
+std::string avec_valeur_ini(std::string_view texte, std::string_view section, std::string_view cle,
+                            std::string_view valeur) {
   const std::vector<Ligne> lignes = decouper(texte);
   const Position p = chercher(lignes, section, cle);
   const std::string nouvelle = std::string(cle) + "=" + std::string(valeur);

@@ -22,8 +22,8 @@ std::optional<std::string> valeur_ini(std::string_view texte, std::string_view s
 // The text with the key set to valeur (bytes as stored). The key's first line in the section
 // is replaced, or a line is added after the section's last key, or the section is added at
 // the end. Every other line is kept byte for byte.
-std::string avec_valeur_ini(std::string_view texte, std::string_view section,
-                            std::string_view cle, std::string_view valeur);
+std::string avec_valeur_ini(std::string_view texte, std::string_view section, std::string_view cle,
+                            std::string_view valeur);
 
 // Reads a key from a file and converts it to UTF-8. A missing file, section or key gives
 // defaut; nothing is reported.

@@ -53,8 +53,7 @@ Status ecrire_liens_ftp(const LieuReglages& lieu, const LiensFtp& liens) {
   std::error_code ec;
   if (!dossier.empty()) std::filesystem::create_directories(dossier, ec);
   if (ec) {
-    return echec("Impossible de créer le dossier " + dossier.string() + " : " +
-                 raison_systeme(ec));
+    return echec("Impossible de créer le dossier " + dossier.string() + " : " + raison_systeme(ec));
   }
   return ecrire_ini(lieu.ecriture, k_section_ini,
                     {{k_cle_ftp1, liens.reper_ftp1}, {k_cle_ftp2, liens.reper_ftp2}});
