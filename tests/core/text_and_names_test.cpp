@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "generator/album_settings.h"
+#include "generator/photo_names.h"
+#include "generator/text_encoding.h"
+
+namespace galerion {
+namespace {
+
+TEST(Encodage, Cp1252EtReferencesPourLeReste) {
+  struct Cas {
+    const char* utf8;
+    std::string attendu;
+  } cas[] = {
+      {"abc", "abc"},
+      {"Été à la mer", "\xC9t\xE9 \xE0 la mer"},
+      {"€ “x” œ", "\x80 \x93x\x94 \x9C"},
+      {"富士", "&#23500;&#22763;"},
+      {"emoji 😀", "emoji &#128512;"},
+      {"octet \xE9 seul", "octet \xE9 seul"},  // not UTF-8: kept as a Windows-1252 byte
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(vers_cp1252(c.utf8), c.attendu);
+  }
+  EXPECT_EQ(depuis_cp1252("\xC9t\xE9 \x80"), "Été €");
+}
+
+TEST(Encodage, EchappementHtml) {
+  EXPECT_EQ(echapper_html(R"(a&b <script>"x"</script>)"),
+            "a&amp;b &lt;script&gt;&quot;x&quot;&lt;/script&gt;");
+  EXPECT_EQ(echapper_html("l'été"), "l'été");
+}
+
+TEST(NomsPhotos, CasseEtNomDePage) {
+  struct Cas {
+    const char* fichier;
+    bool base_maj, ext_maj;
+    const char* affiche;
+    const char* page;
+  } cas[] = {
+      {"img_0070.JPG", true, false, "IMG_0070.jpg", "IMG_0070.html"},
+      {"Vacances.Jpg", true, false, "VACANCES.jpg", "VACANCES.html"},
+      {"Vacances.Jpg", false, false, "vacances.jpg", "vacances.html"},
+      {"img_0012.jpg", true, true, "IMG_0012.JPG", "IMG_0012.html"},
+      {"a.b.jpg", false, false, "a.b.jpg", "a.html"},
+      {"Été à la mer.jpg", true, true, "ÉTÉ À LA MER.JPG", "ÉTÉ À LA MER.html"},
+      {"ŒUVRE.JPEG", false, false, "œuvre.jpeg", "œuvre.html"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    const std::string affiche = nom_affiche(c.fichier, c.base_maj, c.ext_maj);
+    EXPECT_EQ(affiche, c.affiche);
+    EXPECT_EQ(nom_page(affiche), c.page);
+  }
+}
+
+TEST(NomsPhotos, ListeDesPhotosJpegTriee) {
+  EXPECT_TRUE(est_nom_jpeg("a.jpg"));
+  EXPECT_TRUE(est_nom_jpeg("a.JPEG"));
+  EXPECT_TRUE(est_nom_jpeg("a.b.Jpg"));
+  EXPECT_FALSE(est_nom_jpeg("a.jpg.txt"));
+  EXPECT_FALSE(est_nom_jpeg("jpg"));
+  std::vector<std::string> noms{"b.jpg", "A.jpg", "a.jpg", "C.JPG", "é.jpg"};
+  trier_noms(noms);
+  EXPECT_EQ(noms, (std::vector<std::string>{"A.jpg", "a.jpg", "b.jpg", "C.JPG", "é.jpg"}));
+}
+
+TEST(Reglages, NormalisationsDuDebutDeRealisation) {
+  struct Cas {
+    const char* texte;
+    int miniatures;
+  } cas[] = {{"2", 4}, {"100", 32}, {"abc", 4}, {" 12", 12}, {"", 4}, {"32", 32}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    EXPECT_EQ(normaliser_nb_miniatures(c.texte), c.miniatures);
+  }
+  EXPECT_EQ(normaliser_taille_titre("7"), " 7");
+  EXPECT_EQ(normaliser_taille_titre(" 3"), " 3");
+  EXPECT_EQ(normaliser_taille_titre("9"), " 7");
+  EXPECT_EQ(sans_blancs("  Mon album  "), "Mon album");
+}
+
+}  // namespace
+}  // namespace galerion
