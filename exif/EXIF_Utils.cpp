@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
-#include <ranges>
 
 namespace galerion {
 namespace {
@@ -38,7 +37,8 @@ constexpr std::array<char16_t, 32> k_cp1252_high = {
 // The little-endian unsigned number of `size` bytes at `at` (the caller checked the range).
 std::uint64_t le_number(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
   std::uint64_t v = 0;
-  for (const std::uint8_t b : bytes.subspan(at, size) | std::views::reverse) v = (v << 8) | b;
+  const auto number = bytes.subspan(at, size);
+  for (auto it = number.rbegin(); it != number.rend(); ++it) v = (v << 8) | *it;
   return v;
 }
 
