@@ -189,6 +189,18 @@ TEST_F(Realisation, DeuxPhotosDeMemeNomSontSignalees) {
   EXPECT_EQ(journal.fait, journal.total);
 }
 
+TEST_F(Realisation, ListeDuDiaporamaDepuisLeDossierJpeg) {
+  // Copies left by an earlier run are listed too; other files are not.
+  ecrire_fichier(web / "jpeg/Z.jpg", "x");
+  ecrire_fichier(web / "jpeg/ancien.JPEG", "x");
+  ecrire_fichier(web / "jpeg/ancien.html", "x");
+  reglages.diaporama = true;
+  ASSERT_TRUE(lancer().reussi);
+  EXPECT_EQ(lire_fichier(web / "liste.dat"), "ancien.JPEG\r\nZ.jpg\r\n");
+  EXPECT_NE(std::find(journal.messages.begin(), journal.messages.end(), "2"),
+            journal.messages.end());
+}
+
 TEST_F(Realisation, ArretDemandeAvantDEcrire) {
   GenerationRun run(reglages, programme.str(), journal, pool);
   run.demander_arret();

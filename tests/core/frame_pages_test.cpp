@@ -1,0 +1,181 @@
+// The frame format's pages, the photo pages and the slideshow pages, byte for byte.
+#include <gtest/gtest.h>
+
+#include "generator/choice_frames.h"
+#include "generator/frame_outputs.h"
+#include "generator/photo_pages.h"
+
+namespace galerion {
+namespace {
+
+const PageTemplates& t = page_templates();
+const std::string crlf = "\r\n";
+
+RunContext contexte(std::size_t nb_photos) {
+  RunContext c;
+  c.rep_web = "/site/";
+  c.rep_jpeg = "/site/jpeg/";
+  c.titre = "Vacances";
+  c.nb_miniatures = 12;
+  for (std::size_t i = 1; i <= nb_photos; ++i) c.photos.push_back("p" + std::to_string(i) + ".jpg");
+  return c;
+}
+
+std::string rangee(int k) {
+  const std::string n = "P" + std::to_string(k);
+  return t.choix_lien + n + ".html" + t.choix_image + "minia/" + n + ".JPG" + t.choix_image_fin;
+}
+
+std::string tete_choix(bool fond) {
+  return t.choix_entete + (fond ? t.choix_corps_fond : t.choix_corps) + "C0C0C0" + t.choix_table;
+}
+
+const std::string ouvre = " <tr> <td><p align=\"center\"><a target= \"choix\"  href= \"";
+
+TEST(CadresChoix, NumerotesEnchainesParLiens) {
+  struct Cas {
+    std::size_t photos;
+    std::vector<int> par_cadre;
+  } cas[] = {{25, {12, 12, 1}}, {24, {12, 12}}, {5, {5}}, {0, {}}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.photos);
+    const auto cadres = n_framec(contexte(k.photos));
+    ASSERT_EQ(cadres.size(), k.par_cadre.size());
+    int photo = 1;
+    for (std::size_t f = 0; f < cadres.size(); ++f) {
+      std::string attendu = tete_choix(true);
+      if (f != 0) {
+        attendu += crlf + ouvre + "framec0" + std::to_string(f - 1) +
+                   ".html\" >précédentes</a> </td>    </tr>";
+      }
+      for (int i = 0; i < k.par_cadre[f]; ++i) attendu += crlf + rangee(photo++);
+      if (f + 1 != cadres.size()) {
+        attendu += crlf + ouvre + "framec0" + std::to_string(f + 1) +
+                   ".html\" >suivantes </a></td>    </tr>";
+      }
+      attendu += crlf + t.choix_fin;
+      EXPECT_EQ(cadres[f].chemin, "/site/framec0" + std::to_string(f) + ".html");
+      EXPECT_EQ(cadres[f].texte, attendu);
+    }
+  }
+  EXPECT_EQ(nom_cadre_choix(100), "framec100.html");
+}
+
+TEST(CadresChoix, CadreUniqueSansCoupureNiFond) {
+  auto c = contexte(3);
+  c.reglages.couleurs.fond_image = false;
+  EXPECT_EQ(g_framec(c).texte, tete_choix(false) + rangee(1) + rangee(2) + rangee(3) + t.choix_fin);
+  EXPECT_EQ(g_framec(contexte(0)).texte, tete_choix(true) + t.choix_fin);
+}
+
+TEST(PageCadres, PremierePagePhotoADroite) {
+  EXPECT_EQ(g_framep(contexte(1), "P1.html").texte,
+            t.cadre_entete + "P1.html" + t.cadre_fin + t.choix_fin);
+}
+
+TEST(Bandeau, SelonLeSonLeFondEtLeRetour) {
+  const std::string entete_aucun =
+      t.bandeau_entete.substr(0, t.bandeau_entete.size() - 1) + "  ";
+  const std::string audio = R"(<audio src="son.mp3" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)";
+  struct Cas {
+    const char* nom;
+    int son;
+    bool fond, retour;
+    std::string debut, milieu;
+  } cas[] = {
+      {"aucun son, sans fond", k_son_aucun, false, true, entete_aucun + t.bandeau_corps_fond,
+       t.bandeau_retour_index},
+      {"mp3 avec fond", k_son_mp3, true, false,
+       t.bandeau_entete + "<bgsound src=\"son.mp3\" loop=-1>" + t.bandeau_corps_fond, audio},
+      {"wav sans fond", k_son_wav, false, true,
+       t.bandeau_entete + "<bgsound src=\"son.wav\" loop=-1>" + t.bandeau_corps,
+       std::string(R"(<audio src="son.wav" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)") +
+           t.bandeau_retour_index},
+      {"mid avec fond", k_son_mid, true, true,
+       t.bandeau_entete + "<bgsound src=\"son.mid\" loop=-1>" + t.bandeau_corps_fond,
+       std::string(R"(<audio src="son.mid" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)") +
+           t.bandeau_retour_index},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    auto c = contexte(1);
+    c.reglages.Option3 = k.son;
+    c.reglages.couleurs.fond_image = k.fond;
+    c.reglages.Check1 = k.retour;
+    c.reglages.couleurs.taille_titre = " 5";
+    const std::string bandeau = bandeau_son(c);
+    EXPECT_EQ(bandeau, k.debut);
+    EXPECT_EQ(page_bandeau(c, bandeau).texte,
+              k.debut + "C0C0C0" + t.bandeau_table + k.milieu + t.bandeau_titre_taille + " 5" +
+                  t.fin_attribut + t.titre_couleur_ouvre + "404040" + t.chevron + "Vacances" +
+                  t.bandeau_fin);
+  }
+}
+
+TEST(PagesPhotos, PageEtTextesChoisis) {
+  auto c = contexte(1);
+  c.photos = {"plage.jpg"};
+  c.reglages.Check5 = c.reglages.Check6 = true;
+  c.reglages.Text1 = " ftp://h/r1/ ";
+  c.reglages.Text2 = "ftp://h/r2/";
+  const ProprietesPhoto lu{" Plage <b>&</b> ", "Le \"soir\"", "2004:05:12 14:23:01"};
+  const TextesPhoto textes = textes_photo(c, 0, lu);
+  EXPECT_EQ(page_photo(c, 0, textes).chemin, "/site/jpeg/PLAGE.html");
+  EXPECT_EQ(page_photo(c, 0, textes).texte,
+            t.photo_entete + "PLAGE.JPG" + t.photo_entete_fin + t.photo_corps_fond + "C0C0C0" +
+                t.photo_corps_fin + t.photo_bandeau + "PLAGE.JPG" + t.photo_bandeau_titre +
+                "404040" + t.photo_bandeau_taille + "Plage &lt;b&gt;&amp;&lt;/b&gt;" +
+                t.photo_bandeau_date + "2004:05:12 14:23:01" + t.photo_bandeau_fin +
+                t.photo_image + "PLAGE.JPG" + t.photo_image_fin + t.photo_commentaire_ouvre +
+                "Le &quot;soir&quot;" + t.photo_commentaire_ferme +
+                "<br><a href=\"ftp://h/r2/PLAGE.JPG\">Résolution + (FTP)</a> " +
+                "<br><a href=\"ftp://h/r1/PLAGE.JPG\">Originale (FTP)</a> " + t.photo_fin);
+}
+
+TEST(PagesPhotos, ChoixDesTextes) {
+  struct Cas {
+    const char* nom;
+    bool titre, commentaire, date, diaporama;
+    ProprietesPhoto lu;
+    TextesPhoto attendu;
+  } cas[] = {
+      {"date seule", false, false, true, false, {"T", "C", "D"}, {"", "", "D"}},
+      {"sans titre, diaporama : le nom", true, true, true, true, {"", "C", ""},
+       {"P1.JPG", "C", ""}},
+      {"titre non lu, diaporama : le nom", false, true, true, true, {"T", "", ""},
+       {"P1.JPG", "", ""}},
+      {"tout", true, true, true, false, {" T ", " C ", " D "}, {"T", "C", "D"}},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    auto c = contexte(1);
+    c.reglages.photo_titre = k.titre;
+    c.reglages.photo_commentaire = k.commentaire;
+    c.reglages.Photo_date = k.date;
+    c.reglages.titres_diaporama = k.diaporama;
+    const TextesPhoto t2 = textes_photo(c, 0, k.lu);
+    EXPECT_EQ(t2.titre, k.attendu.titre);
+    EXPECT_EQ(t2.commentaire, k.attendu.commentaire);
+    EXPECT_EQ(t2.date, k.attendu.date);
+  }
+  EXPECT_EQ(entete_titres(3), " 3 ");
+  EXPECT_EQ(ligne_titre("deux\r\nlignes\n"), "deux  lignes ");
+}
+
+TEST(Diaporama, TourEtPhp) {
+  auto c = contexte(1);
+  c.reglages.Text6 = "5";
+  EXPECT_EQ(page_tour(c).texte, t.tour_entete + t.tour_corps_fond + "C0C0C0" + t.tour_fin);
+  EXPECT_EQ(page_diaporama_php(c).texte,
+            t.diapo_php_entete + "5" + t.diapo_php_style + t.bandeau_corps_fond + "C0C0C0" +
+                "\"> <font color=\"#404040\" > " + t.diapo_php_titre + t.diapo_php_fin);
+  c.reglages.titres_diaporama = false;
+  c.reglages.couleurs.fond_image = false;
+  EXPECT_EQ(page_diaporama_php(c).texte,
+            t.diapo_php_entete + "5" + t.diapo_php_style + t.bandeau_corps + "C0C0C0" +
+                "\"> <font color=\"#404040\" > " + t.diapo_php_nom + t.diapo_php_fin);
+  EXPECT_NE(page_diaporama_php(c).texte.find("content=\"5;URL="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace galerion
