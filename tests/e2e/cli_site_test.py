@@ -73,7 +73,7 @@ class SitesDesPhotosExemple(unittest.TestCase):
             self.assertTrue(page.endswith(b"\r\n"))
             self.assertIn("Fête €100 — “Mont Fuji” &#23500;&#22763;&#23665;".encode("cp1252"), page)
             with open(os.path.join(site, "jpeg", "VILLE.html"), "rb") as f:
-                self.assertIn(b"&amp; &lt; &gt; &quot;", f.read())
+                self.assertIn("Quais &amp; reflets &lt;dorés&gt; &quot;en soirée&quot;".encode("cp1252"), f.read())
 
     def test_seconde_realisation_identique(self):
         with tempfile.TemporaryDirectory() as site:
@@ -143,8 +143,8 @@ class MauvaisesEntrees(unittest.TestCase):
         ]
         for nom, preparer, pages_ecrites in cas:
             with self.subTest(nom):
-                shutil.rmtree(os.path.join(self.dossier, "site"), ignore_errors=True)
-                shutil.rmtree(os.path.join(self.dossier, "programme"), ignore_errors=True)
+                self.tearDown()
+                self.setUp()
                 site, cli, attendu = preparer()
                 r = lancer("--photos", self.photos, "--web", site, programme=cli)
                 self.assertNotEqual(r.returncode, 0)
