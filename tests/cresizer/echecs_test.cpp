@@ -1,0 +1,175 @@
+// Failures: each is told in one French line naming the file, the exit status is not 0, no
+// destination is created and an existing one is left as it was, and no temporary file is
+// left behind.
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "tests/cresizer/outils.h"
+
+namespace cresizer_test {
+namespace {
+
+const std::vector<std::uint8_t> k_ancienne_copie = {'a', 'n', 'c', 'i', 'e', 'n', 'n', 'e'};
+
+std::vector<std::uint8_t> jpeg_valide() {
+  return encoder_jpeg(scene(320, 240), {TJSAMP_420, 90, false});
+}
+
+// A real JPEG whose frame header claims `l` x `h` pixels.
+std::vector<std::uint8_t> jpeg_pretendant(int l, int h) {
+  auto o = jpeg_valide();
+  for (std::size_t i = 2; i + 9 < o.size(); ++i) {
+    if (o[i] == 0xFF && o[i + 1] == 0xC0) {
+      o[i + 5] = static_cast<std::uint8_t>(h >> 8), o[i + 6] = static_cast<std::uint8_t>(h);
+      o[i + 7] = static_cast<std::uint8_t>(l >> 8), o[i + 8] = static_cast<std::uint8_t>(l);
+      break;
+    }
+  }
+  return o;
+}
+
+std::vector<std::string> noms_du_dossier(const fs::path& d) {
+  std::vector<std::string> noms;
+  for (const auto& e : fs::directory_iterator(d)) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+struct CasSource {
+  const char* nom;
+  std::function<void(const fs::path&)> creer;  // makes the source at this path
+  const char* raison;
+};
+
+TEST(Echecs, SourceIllisible) {
+  const CasSource cas[] = {
+      {"tronqué",
+       [](const fs::path& p) {
+         auto o = jpeg_valide();
+         o.resize(o.size() / 2);
+         ecrire(p, o);
+       },
+       "fichier JPEG tronqué"},
+      {"texte",
+       [](const fs::path& p) {
+         ecrire(p, {'b', 'o', 'n', 'j', 'o', 'u', 'r'});
+       },
+       "ce n'est pas un fichier JPEG"},
+      {"vide", [](const fs::path& p) { ecrire(p, {}); }, "ce n'est pas un fichier JPEG"},
+      {"PNG",
+       [](const fs::path& p) {
+         ASSERT_EQ(executer({"convert", "-size", "20x20", "xc:red", "png:" + p.string()}).code, 0);
+       },
+       "ce n'est pas un fichier JPEG"},
+      {"en-tête seul",
+       [](const fs::path& p) {
+         auto o = jpeg_valide();
+         o.resize(300);
+         ecrire(p, o);
+       },
+       "fichier JPEG"},
+      {"bombe de décompression",
+       [](const fs::path& p) { ecrire(p, jpeg_pretendant(30000, 30000)); },
+       "image trop grande (30000 × 30000 pixels ; au plus 120 mégapixels)"},
+      {"introuvable", [](const fs::path&) {}, "fichier ou dossier introuvable"},
+      {"dossier", [](const fs::path& p) { fs::create_directory(p); }, "c'est un dossier"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire d;
+    const fs::path source = d / "photo.jpg";
+    c.creer(source);
+    fs::create_directory(d / "web");
+    const fs::path existante = d / "web" / "existante.jpg";
+    const fs::path absente = d / "web" / "absente.jpg";
+    ecrire(existante, k_ancienne_copie);
+    const auto e = cresizer({"640", source.string(), existante.string(), "160", absente.string()});
+    EXPECT_EQ(e.code, 1);
+    // One line for the photo, whatever the number of outputs it fails.
+    const std::string debut = "cresizer : impossible de lire « " + source.string() + " » : ";
+    EXPECT_EQ(e.erreurs.rfind(debut, 0), 0u) << e.erreurs;
+    EXPECT_NE(e.erreurs.find(c.raison), std::string::npos) << e.erreurs;
+    EXPECT_EQ(std::count(e.erreurs.begin(), e.erreurs.end(), '\n'), 1) << e.erreurs;
+    EXPECT_EQ(lire(existante), k_ancienne_copie);
+    EXPECT_EQ(noms_du_dossier(d / "web"), std::vector<std::string>{"existante.jpg"});
+  }
+}
+
+TEST(Echecs, DestinationQuiEstLaSourceRefusee) {
+  const struct {
+    const char* nom;
+    std::function<fs::path(const fs::path& source)> destination;
+  } cas[] = {
+      {"même chemin", [](const fs::path& s) { return s; }},
+      {"autre écriture du chemin",
+       [](const fs::path& s) { return s.parent_path() / "." / s.filename(); }},
+      {"lien physique",
+       [](const fs::path& s) {
+         fs::create_hard_link(s, s.parent_path() / "lien.jpg");
+         return s.parent_path() / "lien.jpg";
+       }},
+      {"lien symbolique",
+       [](const fs::path& s) {
+         fs::create_symlink(s, s.parent_path() / "symbole.jpg");
+         return s.parent_path() / "symbole.jpg";
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire d;
+    const fs::path source = d / "photo.jpg";
+    const auto octets = jpeg_valide();
+    ecrire(source, octets);
+    const fs::path destination = c.destination(source);
+    const auto e = cresizer({"160", source.string(), destination.string()});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.erreurs, "cresizer : impossible d'écrire « " + destination.string() +
+                             " » : c'est le fichier source lui-même\n");
+    EXPECT_EQ(lire(source), octets);
+  }
+}
+
+// One output that cannot be written does not stop the others of the same photo.
+TEST(Echecs, UneSortieImpossibleNEmpechePasLesAutres) {
+  DossierTemporaire d;
+  const fs::path source = d / "photo.jpg";
+  ecrire(source, jpeg_valide());
+  const fs::path grande = d / "grande.jpg";
+  const fs::path perdue = d / "pas-de-dossier" / "moyenne.jpg";
+  const fs::path petite = d / "petite.jpg";
+  const auto e = cresizer(
+      {"200", source.string(), grande.string(), "160", perdue.string(), "120", petite.string()});
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.erreurs, "cresizer : impossible d'écrire « " + perdue.string() +
+                           " » : fichier ou dossier introuvable\n");
+  EXPECT_EQ(entete_jpeg(grande).largeur, 200);
+  EXPECT_EQ(entete_jpeg(petite).largeur, 120);
+}
+
+TEST(Echecs, LigneDeCommandeMalFormee) {
+  DossierTemporaire d;
+  const std::string s = (d / "s.jpg").string();
+  const std::string o = (d / "o.jpg").string();
+  const std::vector<std::string> cas[] = {
+      {},          {"640", s},      {"640", s, o, "160"},
+      {"0", s, o}, {"-5", s, o},    {"12x", s, o},
+      {"", s, o},  {"65501", s, o}, {"640", s, o, "cent", o},
+  };
+  for (const auto& arguments : cas) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const auto e = cresizer(arguments);
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(e.erreurs.rfind("Utilisation : cresizer", 0) == 0 ||
+                  e.erreurs.rfind("cresizer : largeur invalide", 0) == 0,
+              true)
+        << e.erreurs;
+    EXPECT_FALSE(fs::exists(o));
+  }
+}
+
+}  // namespace
+}  // namespace cresizer_test

@@ -1,0 +1,81 @@
+// Helpers of the resizer's tests: a scratch folder, starting the built program and the
+// reference tools, making source photos, decoding outputs, comparing pictures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cresizer_test {
+
+namespace fs = std::filesystem;
+
+struct Pixels {
+  int largeur = 0;
+  int hauteur = 0;
+  int canaux = 3;  // 1 (gray), 3 (RGB) or 4 (CMYK)
+  std::vector<std::uint8_t> v;
+};
+
+// A folder removed with everything in it at the end of the test.
+class DossierTemporaire {
+ public:
+  DossierTemporaire();
+  ~DossierTemporaire();
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const fs::path& chemin() const { return chemin_; }
+  fs::path operator/(const std::string& nom) const { return chemin_ / nom; }
+
+ private:
+  fs::path chemin_;
+};
+
+struct Execution {
+  int code = -1;        // exit status, or -1 when the process did not exit normally
+  std::string erreurs;  // what it wrote on stderr
+};
+
+// Runs a program (found through PATH) with these arguments, without a shell.
+Execution executer(const std::vector<std::string>& arguments);
+// Runs the built cresizer.
+Execution cresizer(const std::vector<std::string>& arguments);
+
+std::vector<std::uint8_t> lire(const fs::path& p);
+void ecrire(const fs::path& p, const std::vector<std::uint8_t>& octets);
+
+// A synthetic scene with what resizing gets wrong: flat areas, smooth gradients, sharp
+// edges of every slope, fine stripes. Not symmetric in any direction.
+Pixels scene(int largeur, int hauteur);
+Pixels en_gris(const Pixels& rgb);
+
+struct OptionsJpeg {
+  int sous_echantillonnage = 2;  // TJSAMP_*; 2 = 4:2:0
+  int qualite = 95;
+  bool progressif = false;
+};
+// Encodes with TurboJPEG. Gray pixels give a grayscale JPEG; CMYK pixels give a YCCK JPEG
+// with an Adobe marker.
+std::vector<std::uint8_t> encoder_jpeg(const Pixels& p, const OptionsJpeg& o = {});
+
+// Decodes a JPEG file to RGB (gray files too, unless `gris` asks for one channel).
+Pixels decoder_jpeg(const fs::path& p, bool gris = false);
+// Size and chroma subsampling (TJSAMP_*) from the header.
+struct Entete {
+  int largeur = 0;
+  int hauteur = 0;
+  int sous_echantillonnage = -1;
+};
+Entete entete_jpeg(const fs::path& p);
+
+// PPM (RGB) or PGM (gray) files, the exchange format with ImageMagick.
+void ecrire_pnm(const fs::path& p, const Pixels& px);
+Pixels lire_pnm(const fs::path& p);
+
+double psnr(const Pixels& a, const Pixels& b);
+
+// Markers of the header (before the image data), e.g. 0xE0, 0xE1, 0xFE.
+std::vector<int> marqueurs(const fs::path& p);
+
+}  // namespace cresizer_test

@@ -1,0 +1,37 @@
+// Incremental re-runs. An output is kept (not made again) when it exists, is not older than
+// its source, and carries the comment that this resizer writes into every output: the
+// requested width and a digest of what it was made from (source size, modification time to
+// the nanosecond, device and inode) and of the settings version. The record travels inside
+// the JPEG itself, so the site holds no cache file, and a renamed, replaced or edited photo
+// never matches. The source facts are hashed rather than written out because the output is
+// published and must not tell when or where the original was kept.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+namespace cresizer {
+
+struct EtatFichier {
+  std::uint64_t taille = 0;
+  std::int64_t modif_s = 0;
+  std::int64_t modif_ns = 0;
+  std::uint64_t peripherique = 0;
+  std::uint64_t inode = 0;
+};
+
+EtatFichier etat_fichier(const struct stat& st);
+
+// Bump when anything changes the pixels written (quality, filter, subsampling...), so that
+// every output is made again by the new version.
+inline constexpr int k_version_reglages = 1;
+
+// The COM text written into the output of `source` at the requested width.
+std::string commentaire_sortie(const EtatFichier& source, int largeur);
+
+// Whether the output at `destination` may be kept as it is.
+bool sortie_a_jour(const std::string& destination, const EtatFichier& source, int largeur);
+
+}  // namespace cresizer

@@ -1,0 +1,21 @@
+// Encodes an output picture: quality 85, 4:2:0 chroma (one plane for grayscale), optimised
+// Huffman tables, and nothing but the picture: no EXIF, no GPS, no thumbnail, no profile.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "generator/result.h"
+#include "tools/cresizer/plan_image.h"
+
+namespace cresizer {
+
+inline constexpr int k_qualite = 85;
+
+// Call once at start-up, before any encoding.
+void activer_huffman_optimise();
+
+// `img` is ycbcr with 4:2:0 planes, gris, or rgb.
+galerion::Result<std::vector<std::uint8_t>> encoder(const Image& img);
+
+}  // namespace cresizer

@@ -1,0 +1,38 @@
+// One start of the resizer: every size asked of one photo. The photo is decoded once, at the
+// reduction that suits the largest size to make; that size is made first, and each smaller
+// one is made from it in memory, so a photo costs one decode however many sizes it needs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/cresizer/plan_image.h"
+
+namespace cresizer {
+
+struct Sortie {
+  int largeur = 0;  // requested
+  std::string destination;
+};
+
+struct Dimensions {
+  int largeur = 0;
+  int hauteur = 0;
+  bool operator==(const Dimensions&) const = default;
+};
+
+// Size of the output for a photo shown at `largeur` x `hauteur`: the requested width, the
+// height in proportion rounded to the nearest pixel (at least 1); never enlarged, so a photo
+// narrower than the request keeps its own size.
+Dimensions dimensions_sortie(int largeur, int hauteur, int largeur_demandee);
+
+// The picture resized to `largeur` x `hauteur`, in the output's layout: YCbCr becomes 4:2:0
+// whatever its subsampling, grayscale and RGB stay as they are.
+Image reduire(const Image& source, int largeur, int hauteur);
+
+// Makes every output; an output that is up to date is kept as it is. Returns one French line
+// per failure, each beginning "cresizer : " and naming the file: a source that cannot be read
+// fails all its outputs in one line that names the source.
+std::vector<std::string> produire(const std::string& source, const std::vector<Sortie>& sorties);
+
+}  // namespace cresizer
