@@ -5,13 +5,17 @@
 GALERION_PKGS_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libturbojpeg0-dev)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
-  clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick)
+  clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
+# What remaking the delivered media (data/make/, samples/make_photos) needs.
+GALERION_PKGS_TEST+=(sox lame)
 
 # Installs the packages that are missing; apt-get update runs only when something is.
 galerion_install_packages() {
   local missing=()
   local p
   for p in "$@"; do
+    # A Node.js package that ships its own npm provides and conflicts with Debian's npm.
+    if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi
