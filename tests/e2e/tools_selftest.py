@@ -66,7 +66,8 @@ def fait_site(racine):
     # Le nom de la première page en octets Windows-1252, celui de la seconde en entités.
     ecrit(racine, "framep.html",
           '<html><head><title>Page photo</title><frameset cols="192,*">'
-          '<frame name="choix" src="framec00.html"><frame name= "frame2" src="jpeg/ÉTÉ À LA MER.html" >'
+          '<frame name="choix" src="framec00.html">'
+          '<frame name= "frame2" src="jpeg/ÉTÉ À LA MER.html" >'
           '</frameset></head><body></body></html>')
     ecrit(racine, "framec00.html",
           '<html><head><title>choix</title><base target="present"></head><body  bgcolor="#C0C0C0">'
@@ -91,10 +92,12 @@ def fait_site(racine):
           '<a href=" jpeg/F&#202;TE &#8364;100.html ">page</a> '
           '<a href="page00.html?x=1#y">ici</a>'
           '</center></body></html>')
-    ecrit(racine, "tour.html", '<html><head><title>tour</title></head><body  bgcolor= "#C0C0C0"></body></html>')
+    ecrit(racine, "tour.html",
+          '<html><head><title>tour</title></head><body  bgcolor= "#C0C0C0"></body></html>')
     ecrit(racine, "diaporama.html",
           '<html><head><title>Diaporama</title></head><frameset cols="*,700,*">'
-          '<frame src="tour.html"><frame src="diaporama.php"><frame src="tour.html"></frameset></html>')
+          '<frame src="tour.html"><frame src="diaporama.php"><frame src="tour.html">'
+          '</frameset></html>')
     ecrit(racine, "liste.dat", "ÉTÉ À LA MER.JPG\r\nFÊTE €100.JPG", "utf-8")
     ecrit(racine, "diaporama.php",
           '<?php $img=file("liste.dat"); $id=0; $img=trim($img[$id]); ?>'
@@ -115,7 +118,8 @@ def semer_defauts(racine):
           '</body></html>')
     ecrit(racine, "cadres-casses.html",
           '<html><head><title>cadres</title></head><frameset cols="50%,*">'
-          '<frame name="choix" src="framec99.html"><frame name="frame2" src="jpeg/ÉTÉ À LA MER.html">'
+          '<frame name="choix" src="framec99.html">'
+          '<frame name="frame2" src="jpeg/ÉTÉ À LA MER.html">'
           '</frameset></html>')
     return [
         ("cadres-casses.html", "framec99.html"),
