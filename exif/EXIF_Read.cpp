@@ -193,12 +193,14 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
   head.file_length = length;
   const std::uint64_t limit = std::min<std::uint64_t>(length, k_max_header_bytes);
   bool at_end = false;
-  // Makes the first `end` bytes available when the file and the limit allow it.
+  // Makes the first `end` bytes available when the file and the limit allow it, reading a
+  // little ahead so that a header of small segments takes few reads.
   auto need = [&](std::uint64_t end) {
-    constexpr std::uint64_t k_chunk = 64 * 1024;
+    constexpr std::uint64_t k_read_ahead = 16 * 1024;
     while (head.bytes.size() < end && head.bytes.size() < limit && !at_end) {
       const std::size_t old_size = head.bytes.size();
-      const auto want = static_cast<std::size_t>(std::min(k_chunk, limit - old_size));
+      const auto want = static_cast<std::size_t>(
+          std::min(std::max(k_read_ahead, end - old_size), limit - old_size));
       head.bytes.resize(old_size + want);
       const std::size_t got =
           std::fread(std::span(head.bytes).subspan(old_size).data(), 1, want, file.get());

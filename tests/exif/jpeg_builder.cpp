@@ -60,9 +60,12 @@ void TiffBlock::directory(std::size_t at, const std::vector<Entry>& entries, std
 
 Bytes segment(std::uint8_t marker, const Bytes& payload) {
   const std::size_t length = payload.size() + 2;
-  Bytes s = {0xFF, marker, static_cast<std::uint8_t>(length >> 8),
-             static_cast<std::uint8_t>(length)};
-  s.insert(s.end(), payload.begin(), payload.end());
+  Bytes s(4 + payload.size());
+  s[0] = 0xFF;
+  s[1] = marker;
+  s[2] = static_cast<std::uint8_t>(length >> 8);
+  s[3] = static_cast<std::uint8_t>(length);
+  std::copy(payload.begin(), payload.end(), s.begin() + 4);
   return s;
 }
 

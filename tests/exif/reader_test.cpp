@@ -400,7 +400,7 @@ TEST(LoadFileBytes, ReadsOnlyTheHeader) {
   const auto head = galerion::LoadFileBytes(big_path);
   ASSERT_TRUE(head);
   EXPECT_EQ(head->file_length, big.size());
-  EXPECT_LE(head->bytes.size(), 64u * 1024);
+  EXPECT_LE(head->bytes.size(), 32u * 1024);
   std::uint32_t thumb_length = 0;
   const ExifData d = galerion::ReadExifData(big_path, thumb_length);
   EXPECT_EQ(d.FileName, big_path);
