@@ -1,0 +1,104 @@
+#include "colour/media_choice.h"
+
+namespace galerion {
+namespace {
+
+char en_minuscule(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+ReglagesChoix reglages_choix_son(int option3, const std::string& chemin_appli) {
+  ReglagesChoix r;
+  r.dossier_initial = chemin_appli + "audio/";
+  switch (option3) {
+    case k_son_wav:
+      r.titre = "Choisissez un fichier Waw pour le son ....";
+      r.filtre = {{"son wav", "*.wav"}, {"son WAV", "*.WAV"}};
+      break;
+    case k_son_mp3:
+      r.titre = "Choisissez un fichier MP3pour le son ....";
+      r.filtre = {{"Son MP3", "*.mp3"}, {"Son MP3", "*.MP3"}};
+      break;
+    case k_son_mid:
+      r.titre = "Choisissez un fichier Midi pour le son ....";
+      r.filtre = {{"son mid", "*.mid"}, {"Son MID", "*.MID"}};
+      break;
+    default:
+      r.titre = "Choisissez un fichier pour le son ....";
+      r.filtre = {{"Son mp3", "*.mp3"}, {"Son wav", "*.wav"}, {"Son mid", "*.mid"}};
+      break;
+  }
+  return r;
+}
+
+ReglagesChoix reglages_choix_fond(const std::string& chemin_appli) {
+  return ReglagesChoix{"Choisissez un fichier pour l'arrière plan...",
+                       {{"Image gif", "*.gif"}, {"Image GIF", "*.GIF"}},
+                       chemin_appli + "back/"};
+}
+
+std::string filtre_qt(const std::vector<EntreeFiltre>& filtre) {
+  std::string texte;
+  for (const auto& e : filtre) {
+    if (!texte.empty()) texte += ";;";
+    texte += e.description + " (" + e.motif + ")";
+  }
+  return texte;
+}
+
+bool finit_par_extension(std::string_view nom, std::string_view extension) {
+  if (nom.size() < extension.size()) return false;
+  const std::string_view fin = nom.substr(nom.size() - extension.size());
+  for (std::size_t i = 0; i < fin.size(); ++i) {
+    if (en_minuscule(fin[i]) != en_minuscule(extension[i])) return false;
+  }
+  return true;
+}
+
+ResultatSon enregistrer_son(int option3, const std::string& fichier, ColourScheme& schema) {
+  ResultatSon r{false, option3};
+  if (fichier.empty()) return r;
+  int sorte = option3;
+  if (option3 == k_son_aucun) {
+    if (finit_par_extension(fichier, ".mp3")) {
+      sorte = k_son_mp3;
+    } else if (finit_par_extension(fichier, ".wav")) {
+      sorte = k_son_wav;
+    } else if (finit_par_extension(fichier, ".mid")) {
+      sorte = k_son_mid;
+    } else {
+      return r;
+    }
+  }
+  switch (sorte) {
+    case k_son_wav:
+      schema.fichier_wav = fichier;
+      break;
+    case k_son_mp3:
+      schema.fichier_mp3 = fichier;
+      break;
+    case k_son_mid:
+      schema.fichier_mid = fichier;
+      break;
+    default:
+      return r;
+  }
+  return ResultatSon{true, sorte};
+}
+
+ActionFond action_fond(const std::string& fichier) {
+  if (fichier.empty()) return ActionFond::annule;
+  return finit_par_extension(fichier, ".gif") ? ActionFond::charger : ActionFond::ignore;
+}
+
+std::optional<std::string> enregistrer_fond(const std::string& fichier, bool image_chargee,
+                                            ColourScheme& schema) {
+  if (!image_chargee) {
+    return "L'image « " + fichier +
+           " » ne peut pas être lue comme une image GIF : l'arrière plan reste inchangé";
+  }
+  if (schema.fond_image) schema.fichier_fond = fichier;
+  return std::nullopt;
+}
+
+}  // namespace galerion
