@@ -37,7 +37,7 @@ function browserOwnRequest(url) {
 }
 
 function screenshotName(page) {
-  return page.replace(/[^A-Za-z0-9._-]+/g, '_').replace(/^_+/, '') + '.png';
+  return page.replace(/[^\p{L}\p{N}._-]+/gu, '_').replace(/^_+/, '') + '.png';
 }
 
 async function checkPage(context, base, outDir, pageName) {
