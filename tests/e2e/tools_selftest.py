@@ -177,7 +177,7 @@ def essai_navigateur(racine, captures):
                            capture_output=True, text=True, timeout=300)
         verifie(r.returncode == 0, "browser_check sur le site sain : code %d\n%s%s"
                 % (r.returncode, r.stdout, r.stderr))
-        for p in ("index.html.png", "jpeg_F_TE_100.html.png", "diaporama.html.png"):
+        for p in ("index.html.png", "jpeg_FÊTE_100.html.png", "diaporama.html.png"):
             verifie(os.path.isfile(os.path.join(captures, p)), "capture absente : " + p)
 
         semer_defauts(racine)
