@@ -1,0 +1,126 @@
+#include "app/choix_dossier.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStorageInfo>
+#include <string>
+#include <vector>
+
+#include "generator/program_folder.h"
+#include "generator/window_rules.h"
+
+namespace galerion {
+namespace {
+
+QString depuis(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<std::string> vers_chemins(const QStringList& liste) {
+  std::vector<std::string> v;
+  v.reserve(static_cast<std::size_t>(liste.size()));
+  for (const QString& s : liste) v.push_back(s.toStdString());
+  return v;
+}
+
+}  // namespace
+
+QStringList lieux_systeme() {
+  std::vector<std::string> montages;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    if (volume.isValid() && volume.isReady()) montages.push_back(volume.rootPath().toStdString());
+  }
+  QStringList lieux;
+  for (const std::string& l : lieux_de_depart(QDir::homePath().toStdString(), montages)) {
+    lieux << depuis(l);
+  }
+  return lieux;
+}
+
+ListeLieux::ListeLieux(const QStringList& lieux, QWidget* parent)
+    : QComboBox(parent), lieux_(lieux) {
+  const QString maison = depuis(avec_barre_finale(QDir::homePath().toStdString()));
+  for (const QString& l : lieux_) {
+    QString texte = l;
+    if (l == "/") texte = QString::fromUtf8("/  (racine)");
+    if (l == maison) texte = l + QString::fromUtf8("  (dossier personnel)");
+    addItem(texte, l);
+  }
+  // Long home folders must not widen the window.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(16);
+  connect(this, &QComboBox::activated, this,
+          [this](int i) { emit lieu_choisi(itemData(i).toString()); });
+}
+
+QString ListeLieux::lieu() const { return currentData().toString(); }
+
+void ListeLieux::montrer_lieu_de(const QString& dossier) {
+  const QString l = depuis(lieu_de(dossier.toStdString(), vers_chemins(lieux_)));
+  const int i = findData(l);
+  if (i >= 0) setCurrentIndex(i);
+}
+
+ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const QString&)> refus,
+                             QWidget* parent)
+    : QTreeView(parent),
+      lieux_(lieux),
+      refus_(std::move(refus)),
+      modele_(new QFileSystemModel(this)) {
+  modele_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  modele_->setRootPath(QStringLiteral("/"));
+  setModel(modele_);
+  for (int c = 1; c < modele_->columnCount(); ++c) hideColumn(c);
+  header()->hide();
+  setSortingEnabled(true);
+  sortByColumn(0, Qt::AscendingOrder);
+  setUniformRowHeights(true);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 22);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& courant) { sur_selection(courant); });
+  // The model reads folders in the background: the chosen folder can be shown open only
+  // once its parents are read.
+  connect(modele_, &QFileSystemModel::directoryLoaded, this, [this](const QString& charge) {
+    if (!dossier_.isEmpty() && dossier_.startsWith(QDir::cleanPath(charge))) montrer(dossier_);
+  });
+}
+
+bool ListeDossiers::aller_a(const QString& chemin) {
+  const std::string d = avec_barre_finale(chemin.toStdString());
+  const Status lisible = dossier_lisible(d);
+  if (!lisible.ok()) {
+    if (refus_) refus_(depuis(lisible.error()));
+    return false;
+  }
+  dossier_ = depuis(d);
+  montrer(dossier_);
+  emit dossier_change(dossier_);
+  return true;
+}
+
+void ListeDossiers::montrer(const QString& dossier) {
+  interne_ = true;
+  const QString lieu = depuis(lieu_de(dossier.toStdString(), vers_chemins(lieux_)));
+  // The model names folders without the trailing "/", except the root.
+  const QString racine = QDir::cleanPath(lieu);
+  const QString nom = QDir::cleanPath(dossier);
+  setRootIndex(modele_->index(racine));
+  const QModelIndex i = modele_->index(nom);
+  if (i.isValid() && nom != racine) {
+    // Open the folders down to the chosen one, as a file manager shows where one is.
+    for (QModelIndex p = i.parent(); p.isValid() && p != rootIndex(); p = p.parent()) expand(p);
+    setCurrentIndex(i);
+    scrollTo(i, QAbstractItemView::PositionAtCenter);
+  } else {
+    // The place itself: nothing below it is chosen.
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  interne_ = false;
+}
+
+void ListeDossiers::sur_selection(const QModelIndex& courant) {
+  if (interne_ || !courant.isValid()) return;
+  if (!aller_a(modele_->filePath(courant))) montrer(dossier_);
+}
+
+}  // namespace galerion

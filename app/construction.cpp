@@ -1,0 +1,362 @@
+// Construction of the main window's sections and their layout. Layouts, not coordinates:
+// the window fits 1024 × 768 and stays tidy when enlarged or with larger fonts.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/apercu_fond.h"
+#include "app/case_multiligne.h"
+#include "app/choix_dossier.h"
+#include "app/construction_outils.h"
+#include "app/fenetre_principale.h"
+#include "app/jauge.h"
+#include "app/label_chemin.h"
+
+namespace galerion {
+
+namespace {
+
+// The sections' container. Its height depends on its width (captions wrap), so its minimum
+// height is left to the scroll area, which asks the height for the width it gives.
+class Contenu : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize minimumSizeHint() const override {
+    return layout() != nullptr ? QSize(layout()->minimumSize().width(), 0) : QSize();
+  }
+};
+
+const QColor k_gris(0xC0, 0xC0, 0xC0);
+const QColor k_bleu(0x00, 0x00, 0xFF);
+const QColor k_rouge(0xFF, 0x00, 0x00);
+
+void colorer_texte(QWidget* w, const QColor& couleur) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, couleur);
+  w->setPalette(p);
+}
+
+}  // namespace
+
+QLabel* nouveau_label(QWidget* parent, const char* nom, const char* texte) {
+  auto* l = new QLabel(u8(texte), parent);
+  l->setObjectName(u8(nom));
+  return l;
+}
+
+QLabel* titre_section(QWidget* parent, const char* nom, const char* texte) {
+  QLabel* l = nouveau_label(parent, nom, texte);
+  l->setWordWrap(true);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  colorer_texte(l, k_bleu);
+  return l;
+}
+
+QGroupBox* nouveau_cadre(QWidget* parent, const char* nom, const char* texte) {
+  auto* g = new QGroupBox(u8(texte), parent);
+  g->setObjectName(u8(nom));
+  // Only the caption is blue; the controls inside keep the window's text colour.
+  g->setStyleSheet(
+      QStringLiteral("QGroupBox { font-weight: bold; }"
+                     "QGroupBox::title { color: #0000FF; }"
+                     "QGroupBox > QWidget { font-weight: normal; }"));
+  return g;
+}
+
+QCheckBox* nouvelle_case(QWidget* parent, const char* nom, const char* texte, bool cochee) {
+  auto* c = new CaseMultiligne(u8(texte), parent);
+  c->setObjectName(u8(nom));
+  c->setChecked(cochee);
+  return c;
+}
+
+QRadioButton* nouvelle_option(QWidget* parent, const QString& nom, const char* texte) {
+  auto* o = new QRadioButton(u8(texte), parent);
+  o->setObjectName(nom);
+  return o;
+}
+
+QPushButton* nouveau_bouton(QWidget* parent, const char* nom, const char* texte) {
+  auto* b = new QPushButton(u8(texte), parent);
+  b->setObjectName(u8(nom));
+  return b;
+}
+
+QLineEdit* nouvelle_zone(QWidget* parent, const char* nom, const char* texte) {
+  auto* z = new QLineEdit(u8(texte), parent);
+  z->setObjectName(u8(nom));
+  return z;
+}
+
+void FenetrePrincipale::construire() {
+  setObjectName(QStringLiteral("galerion"));
+  setWindowTitle(u8("générateur de pages WEB photos"));
+  QPalette p = palette();
+  p.setColor(QPalette::Window, k_gris);
+  setPalette(p);
+  setAutoFillBackground(true);
+  contenu_ = new Contenu(this);
+  contenu_->setObjectName(QStringLiteral("contenu"));
+
+  auto* colonne1 = new QVBoxLayout;
+  colonne1->addWidget(section_titre_et_dossiers());
+  auto* colonne2 = new QVBoxLayout;
+  colonne2->addWidget(section_format());
+  colonne2->addWidget(section_arriere_plan());
+  colonne2->addStretch(1);
+  auto* colonne3 = new QVBoxLayout;
+  colonne3->addWidget(section_proprietes());
+  colonne3->addWidget(section_son());
+  colonne3->addWidget(section_autres());
+  colonne3->addStretch(1);
+
+  auto* colonnes = new QHBoxLayout;
+  colonnes->setSpacing(12);
+  colonnes->addLayout(colonne1, 4);
+  colonnes->addLayout(colonne2, 5);
+  colonnes->addLayout(colonne3, 6);
+
+  // The gauge stands at the window's right edge, in its lower part.
+  ui_.avancement = nouveau_label(contenu_, "avancement", "Avancement");
+  ui_.Shape1 = new Jauge(contenu_);
+  ui_.Shape1->setObjectName(QStringLiteral("Shape1"));
+  ui_.Shape1->setFixedSize(ui_.Shape1->sizeHint());
+  for (QWidget* w : {static_cast<QWidget*>(ui_.avancement), static_cast<QWidget*>(ui_.Shape1)}) {
+    QSizePolicy sp = w->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(sp);
+    w->hide();
+  }
+  auto* jauge = new QVBoxLayout;
+  jauge->addStretch(1);
+  jauge->addWidget(ui_.avancement, 0, Qt::AlignHCenter);
+  jauge->addWidget(ui_.Shape1, 0, Qt::AlignHCenter);
+
+  auto* bas = new QHBoxLayout;
+  bas->addWidget(zone_bas(), 1);
+
+  auto* gauche = new QVBoxLayout;
+  gauche->addLayout(colonnes, 1);
+  gauche->addLayout(bas);
+  auto* tout = new QHBoxLayout(contenu_);
+  tout->addLayout(gauche, 1);
+  tout->addLayout(jauge);
+
+  // With larger fonts or a small screen the sections scroll rather than overlap.
+  auto* defilement = new QScrollArea(this);
+  defilement->setObjectName(QStringLiteral("defilement"));
+  defilement->setFrameShape(QFrame::NoFrame);
+  defilement->setWidgetResizable(true);
+  defilement->setWidget(contenu_);
+  auto* principal = new QVBoxLayout(this);
+  principal->setContentsMargins(0, 0, 0, 0);
+  principal->addWidget(defilement);
+}
+
+QSize FenetrePrincipale::taille_ideale(const QSize& ecran) const {
+  const QSize voulue = contenu_->sizeHint();
+  const int largeur = std::min(voulue.width(), ecran.width());
+  const int hauteur = std::max(voulue.height(), contenu_->heightForWidth(largeur));
+  return {largeur, std::min(hauteur, ecran.height())};
+}
+
+QWidget* FenetrePrincipale::section_titre_et_dossiers() {
+  auto* w = new QWidget(contenu_);
+  auto* l = new QVBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+
+  ui_.Label15 = titre_section(w, "Label15", "1- Définition du titre de l'album");
+  ui_.Titre_album = nouvelle_zone(w, "Titre_album", "Mes dernières vacances");
+  l->addWidget(ui_.Label15);
+  l->addWidget(ui_.Titre_album);
+  l->addSpacing(6);
+
+  auto refus = [this](const QString& texte) { signaler_refus(texte); };
+  ui_.Label5 = titre_section(w, "Label5", "2- Choix du répertoire des pages Web");
+  ui_.Drive2 = new ListeLieux(lieux_, w);
+  ui_.Drive2->setObjectName(QStringLiteral("Drive2"));
+  ui_.Dir2 = new ListeDossiers(lieux_, refus, w);
+  ui_.Dir2->setObjectName(QStringLiteral("Dir2"));
+  l->addWidget(ui_.Label5);
+  l->addWidget(ui_.Drive2);
+  l->addWidget(ui_.Dir2, 1);
+  l->addSpacing(6);
+
+  ui_.Label4 = titre_section(w, "Label4", "3- choix du répertoire des photos");
+  ui_.Drive1 = new ListeLieux(lieux_, w);
+  ui_.Drive1->setObjectName(QStringLiteral("Drive1"));
+  ui_.Dir1 = new ListeDossiers(lieux_, refus, w);
+  ui_.Dir1->setObjectName(QStringLiteral("Dir1"));
+  l->addWidget(ui_.Label4);
+  l->addWidget(ui_.Drive1);
+  l->addWidget(ui_.Dir1, 1);
+  return w;
+}
+
+QWidget* FenetrePrincipale::section_format() {
+  QGroupBox* cadre = nouveau_cadre(contenu_, "Frame1", "4 - choix du format des pages");
+  ui_.Frame1 = cadre;
+  auto* l = new QVBoxLayout(cadre);
+
+  ui_.groupe_option1 = new QButtonGroup(this);
+  const char* textes[] = {"Avec cadres ( index.html )", "Sans cadre (page00.html)", "Les deux"};
+  for (int i = 0; i < 3; ++i) {
+    auto& o = ui_.Option1[static_cast<std::size_t>(i)];
+    o = nouvelle_option(cadre, QStringLiteral("Option1_%1").arg(i), textes[i]);
+    ui_.groupe_option1->addButton(o, i);
+    l->addWidget(o);
+  }
+  ui_.Option1[0]->setChecked(true);
+
+  ui_.Check7 =
+      nouvelle_case(cadre, "Check7", "Toutes les miniatures dans un seul cadre de choix", false);
+  l->addWidget(ui_.Check7);
+
+  auto* ligne5 = new QHBoxLayout;
+  ui_.Label12 = nouveau_label(cadre, "Label12", "Nombre de miniatures par cadre choix");
+  ui_.Label12->setWordWrap(true);
+  ui_.Text5 = nouvelle_zone(cadre, "Text5", "4");
+  ui_.Text5->setAlignment(Qt::AlignRight);
+  ui_.Text5->setMaximumWidth(48);
+  ligne5->addWidget(ui_.Label12, 1);
+  ligne5->addWidget(ui_.Text5);
+  l->addLayout(ligne5);
+
+  ui_.diaporama = nouvelle_case(cadre, "diaporama", "Ajouter un diaporama (diaporama.html)", false);
+  l->addWidget(ui_.diaporama);
+
+  auto* ligne6 = new QHBoxLayout;
+  ui_.Label23 =
+      nouveau_label(cadre, "Label23", "Durée d' affichage des photos   pour le diaporama ");
+  ui_.Label23->setWordWrap(true);
+  ui_.Text6 = nouvelle_zone(cadre, "Text6", "4");
+  ui_.Text6->setAlignment(Qt::AlignRight);
+  ui_.Text6->setMaximumWidth(48);
+  ui_.Label14 = nouveau_label(cadre, "Label14", "Sec.");
+  ligne6->addWidget(ui_.Label23, 1);
+  ligne6->addWidget(ui_.Text6);
+  ligne6->addWidget(ui_.Label14);
+  l->addLayout(ligne6);
+  return cadre;
+}
+
+QWidget* FenetrePrincipale::section_proprietes() {
+  auto* w = new QWidget(contenu_);
+  auto* l = new QVBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  ui_.Label17 =
+      titre_section(w, "Label17", "6: Affichage des propriétes des photos pour les cadres");
+  ui_.Label17->setWordWrap(true);
+  ui_.photo_titre = nouvelle_case(w, "photo_titre", "Titre", true);
+  ui_.photo_commentaire = nouvelle_case(w, "photo_commentaire", "Commentaire", true);
+  ui_.Photo_date = nouvelle_case(w, "Photo_date", "Date", true);
+  auto* cases = new QHBoxLayout;
+  cases->addWidget(ui_.photo_titre);
+  cases->addWidget(ui_.photo_commentaire);
+  cases->addWidget(ui_.Photo_date);
+  cases->addStretch(1);
+  l->addWidget(ui_.Label17);
+  l->addLayout(cases);
+  l->addSpacing(6);
+
+  ui_.Label16 =
+      titre_section(w, "Label16", "7: Affichage des propriétes des photos pour le diaporama");
+  ui_.Label16->setWordWrap(true);
+  ui_.titres_diaporama = nouvelle_case(w, "titres_diaporama", "Titre", true);
+  l->addWidget(ui_.Label16);
+  l->addWidget(ui_.titres_diaporama);
+  return w;
+}
+
+QWidget* FenetrePrincipale::section_autres() {
+  auto* w = new QWidget(contenu_);
+  auto* l = new QVBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  ui_.Label11 = titre_section(w, "Label11", "9- autres paramètres");
+  l->addWidget(ui_.Label11);
+
+  ui_.Check3 = nouvelle_case(w, "Check3", "nom du fichier jpeg en majuscule", true);
+  ui_.Check4 = nouvelle_case(w, "Check4", "extension du fichier jpeg en majuscule", true);
+  l->addWidget(ui_.Check3);
+  l->addWidget(ui_.Check4);
+
+  auto lien = [&](QCheckBox*& c, const char* nom_case, const char* texte_case, QLabel*& label,
+                  const char* nom_label, const char* texte_label, QLineEdit*& zone,
+                  const char* nom_zone) {
+    c = nouvelle_case(w, nom_case, texte_case, false);
+    label = nouveau_label(w, nom_label, texte_label);
+    zone = nouvelle_zone(w, nom_zone, "");
+    zone->setEnabled(false);
+    auto* adresse = new QGridLayout;
+    adresse->setColumnMinimumWidth(0, 20);
+    adresse->addWidget(label, 0, 1);
+    adresse->addWidget(zone, 1, 1);
+    l->addWidget(c);
+    l->addLayout(adresse);
+  };
+  lien(ui_.Check5, "Check5", "inclure un lien pour le téléchargement de l'original", ui_.Label2,
+       "Label2", "lien répertoire des originaux", ui_.Text1, "Text1");
+  lien(ui_.Check6, "Check6", "inclure un lien pour le téléchargement   d'une meilleure résolution",
+       ui_.Label3, "Label3", "lien répertoire des résolutions+", ui_.Text2, "Text2");
+
+  ui_.Check1 = nouvelle_case(w, "Check1", "Inclure un retour vers une page index.html", true);
+  ui_.Check2 =
+      nouvelle_case(w, "Check2", "Inclure les liens internet  de l'auteur du logiciel", true);
+  l->addWidget(ui_.Check1);
+  l->addWidget(ui_.Check2);
+  return w;
+}
+
+QWidget* FenetrePrincipale::zone_bas() {
+  auto* w = new QWidget(contenu_);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+
+  auto* dossiers = new QGridLayout;
+  ui_.Label9 = nouveau_label(w, "Label9", "Répertoire Web");
+  ui_.Label10 = nouveau_label(w, "Label10", "Répertoire Photos");
+  ui_.Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ui_.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ui_.Label6 = new LabelChemin(w);
+  ui_.Label6->setObjectName(QStringLiteral("Label6"));
+  ui_.Label8 = new LabelChemin(w);
+  ui_.Label8->setObjectName(QStringLiteral("Label8"));
+  ui_.Label1 = nouveau_label(w, "Label1", "");
+  ui_.Label1->setWordWrap(true);
+  ui_.Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ui_.Label1->setMinimumHeight(2 * ui_.Label1->fontMetrics().height());
+  ui_.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  colorer_texte(ui_.Label1, k_rouge);
+  dossiers->addWidget(ui_.Label9, 0, 0);
+  dossiers->addWidget(ui_.Label6, 0, 1);
+  dossiers->addWidget(ui_.Label10, 1, 0);
+  dossiers->addWidget(ui_.Label8, 1, 1);
+  dossiers->addWidget(ui_.Label1, 2, 0, 1, 2);
+  dossiers->setColumnStretch(1, 1);
+  l->addLayout(dossiers, 1);
+
+  auto* boutons = new QGridLayout;
+  ui_.lancer = nouveau_bouton(w, "lancer", "Lancer la réalisation  des pages");
+  ui_.lancer->setEnabled(false);
+  ui_.lancer->setMinimumHeight(2 * ui_.lancer->sizeHint().height());
+  ui_.c_aide = nouveau_bouton(w, "c_aide", "Aide");
+  ui_.quitter = nouveau_bouton(w, "quitter", "&Quitter");
+  boutons->addWidget(ui_.lancer, 0, 0, 1, 2);
+  boutons->addWidget(ui_.c_aide, 1, 0);
+  boutons->addWidget(ui_.quitter, 1, 1);
+  l->addLayout(boutons);
+  return w;
+}
+
+}  // namespace galerion

@@ -1,0 +1,244 @@
+// A run started from the window: the controls it turns off and on, what it reports, its
+// failure, closing the window during it, and the site it writes, which must be the one
+// galerion-cli writes with the same choices.
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/choix_dossier.h"
+#include "app/jauge.h"
+#include "generator/generation_run.h"
+#include "outils_test.h"
+
+using namespace galerion;
+using namespace galerion::test;
+
+namespace {
+
+constexpr int k_attente_ms = 240000;
+
+// The controls a run turns off, and the ones it leaves alone.
+const char* const k_eteints[] = {"quitter",
+                                 "lancer",
+                                 "Dir1",
+                                 "Text5",
+                                 "Dir2",
+                                 "Titre_album",
+                                 "choix_couleur",
+                                 "choix_fond",
+                                 "Choix_audio",
+                                 "photo_titre",
+                                 "photo_commentaire",
+                                 "Photo_date",
+                                 "titres_diaporama",
+                                 "Check1",
+                                 "Check2",
+                                 "Check3",
+                                 "Check4",
+                                 "Check5",
+                                 "Check6",
+                                 "Check7",
+                                 "diaporama",
+                                 "Option1_0",
+                                 "Option1_1",
+                                 "Option1_2",
+                                 "Text6"};
+const char* const k_laisses[] = {"Drive1", "Drive2", "c_aide", "Option2_3", "Option3_0"};
+
+// Copies a folder's files and subfolders.
+void copier_dossier(const QString& source, const QString& cible, const QStringList& sauf) {
+  QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString fichier = it.next();
+    const QString relatif = QDir(source).relativeFilePath(fichier);
+    if (sauf.contains(relatif)) continue;
+    QDir().mkpath(QFileInfo(cible + "/" + relatif).path());
+    QFile::copy(fichier, cible + "/" + relatif);
+    QFile::setPermissions(cible + "/" + relatif, QFile::permissions(fichier));
+  }
+}
+
+// Every file below a folder, by relative path.
+QStringList fichiers(const QString& dossier) {
+  QStringList liste;
+  QDirIterator it(dossier, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) liste << QDir(dossier).relativeFilePath(it.next());
+  liste.sort();
+  return liste;
+}
+
+}  // namespace
+
+class RealisationTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir appli_;  // a copy of the program folder
+  QTemporaryDir photos_;
+  QString dossier_photos_;
+  Journal journal_;
+
+  template <typename T = QWidget>
+  T* c(FenetrePrincipale& f, const char* nom) {
+    return controle<T>(&f, nom);
+  }
+
+  // After a run the launch button follows the photo folder; each test checks it.
+  void verifier_actifs(FenetrePrincipale& f, bool actifs) {
+    for (const char* nom : k_eteints) {
+      if (actifs && std::string_view(nom) == "lancer") continue;
+      QVERIFY2(c(f, nom)->isEnabled() == actifs, nom);
+    }
+    for (const char* nom : k_laisses) QVERIFY2(c(f, nom)->isEnabled(), nom);
+    QCOMPARE(c(f, "Shape1")->isVisible(), !actifs);
+    QCOMPARE(c(f, "avancement")->isVisible(), !actifs);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(appli_.isValid() && photos_.isValid());
+    copier_dossier(QStringLiteral(GALERION_PROGRAM_DIR), appli_.path(),
+                   {"galerion", "galerion-cli", "data.ini"});
+    QVERIFY2(QFile::exists(appli_.filePath("cresizer")), "cresizer absent du programme");
+
+    dossier_photos_ = QStringLiteral(GALERION_SOURCE_DIR "samples/photos");
+    if (QDir(dossier_photos_).entryList({"*.jpg", "*.JPG", "*.jpeg"}, QDir::Files).isEmpty()) {
+      // Without the sample album, three small photos do.
+      dossier_photos_ = photos_.path();
+      for (int i = 0; i < 3; ++i) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 100, 200, 220));
+        QVERIFY(image.save(photos_.filePath(QStringLiteral("photo%1.jpg").arg(i)), "JPG"));
+      }
+    }
+  }
+
+  void realisation_complete_comme_galerion_cli() {
+    QTemporaryDir web_fenetre;
+    QTemporaryDir web_cli;
+    QTemporaryDir autres_photos;
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(dossier_photos_));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web_fenetre.path()));
+    c<QLineEdit>(*f, "Titre_album")->setText(QString::fromUtf8("  Été à l'île  "));
+    cliquer(c<QRadioButton>(*f, "Option1_2"));
+    cliquer(c<QCheckBox>(*f, "diaporama"));
+    cliquer(c<QCheckBox>(*f, "Check3"));
+    cliquer(c<QCheckBox>(*f, "Check5"));
+    c<QLineEdit>(*f, "Text1")->setText("ftp://ftp.exemple.fr/originaux/");
+    c<QLineEdit>(*f, "Text5")->setText("2");
+    c<QLineEdit>(*f, "Text6")->setText("5");
+    c<QRadioButton>(*f, "Option3_1")->setChecked(true);
+
+    QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(f->realisation_en_cours());
+    verifier_actifs(*f, false);
+    // The run works on its snapshot: a folder changed meanwhile only serves the next run,
+    // and does not re-enable the launch button during the run.
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(autres_photos.path()));
+    QVERIFY(!c(*f, "lancer")->isEnabled());
+
+    QVERIFY(fin.wait(k_attente_ms));
+    QVERIFY(!f->realisation_en_cours());
+    QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));
+    QVERIFY2(journal_.signales.isEmpty(), qPrintable(journal_.signales.join('\n')));
+    QCOMPARE(c<QLineEdit>(*f, "Text5")->text(), QStringLiteral("4"));
+    verifier_actifs(*f, true);
+    // The folder now chosen holds no photo.
+    QVERIFY(!c(*f, "lancer")->isEnabled());
+
+    QProcess cli;
+    cli.start(QStringLiteral(GALERION_PROGRAM_DIR "galerion-cli"),
+              {"--photos", dossier_photos_, "--web", web_cli.path(), "--titre",
+               QString::fromUtf8("  Été à l'île  "), "--format", "les-deux", "--miniatures", "4",
+               "--diaporama", "--duree", "5", "--son", "mp3", "--nom-minuscule", "--lien-original",
+               "ftp://ftp.exemple.fr/originaux/"});
+    QVERIFY(cli.waitForFinished(k_attente_ms));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+
+    const QStringList de_la_fenetre = fichiers(web_fenetre.path());
+    QCOMPARE(de_la_fenetre, fichiers(web_cli.path()));
+    QVERIFY(de_la_fenetre.contains("index.html"));
+    QVERIFY(de_la_fenetre.contains("page00.html"));
+    QVERIFY(de_la_fenetre.contains("diaporama.php"));
+    QVERIFY(de_la_fenetre.contains("son.mp3"));
+    int textes = 0;
+    for (const QString& nom : de_la_fenetre) {
+      const QString ext = QFileInfo(nom).suffix().toLower();
+      if (ext != "html" && ext != "php" && ext != "dat") continue;
+      ++textes;
+      const QByteArray a = lire_fichier(web_fenetre.filePath(nom));
+      const QByteArray b = lire_fichier(web_cli.filePath(nom));
+      QVERIFY2(a == b, qPrintable(nom));
+    }
+    QVERIFY(textes > 10);
+  }
+
+  void echec_montre_et_controles_rendus() {
+    // A program folder without its delivered files: the run cannot copy the background.
+    QTemporaryDir appli_vide;
+    QTemporaryDir web;
+    auto f = ouvrir_fenetre(appli_vide.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(dossier_photos_));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
+    cliquer(c<QRadioButton>(*f, "Option1_1"));
+
+    QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.wait(k_attente_ms));
+
+    const QString message = c<QLabel>(*f, "Label1")->text();
+    QVERIFY(!message.isEmpty());
+    QVERIFY(message != QString::fromUtf8(k_message_fin));
+    QCOMPARE(journal_.signales, QStringList{message});
+    QVERIFY(c(*f, "lancer")->isEnabled());
+    QVERIFY(c(*f, "quitter")->isEnabled());
+    QVERIFY(!c(*f, "Shape1")->isVisible());
+    // The frameless format keeps its frame-only controls off after a run too.
+    QVERIFY(!c(*f, "Check7")->isEnabled());
+    QVERIFY(!c(*f, "diaporama")->isEnabled());
+    QVERIFY(!c(*f, "Text5")->isEnabled());
+    for (const char* nom : {"Titre_album", "Check1", "Check5", "Option1_0", "Text6", "Dir1"}) {
+      QVERIFY2(c(*f, nom)->isEnabled(), nom);
+    }
+  }
+
+  void fermer_pendant_la_realisation_demande_et_arrete() {
+    QTemporaryDir web;
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(dossier_photos_));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
+    QSignalSpy fermee(f.get(), &FenetrePrincipale::fermee);
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+
+    journal_.reponse = false;
+    QVERIFY(!f->close());
+    QCOMPARE(journal_.questions.size(), 1);
+    QVERIFY(f->realisation_en_cours());
+    QVERIFY(f->isVisible());
+
+    journal_.reponse = true;
+    f->close();
+    QCOMPARE(journal_.questions.size(), 2);
+    QVERIFY(fermee.wait(k_attente_ms));
+    QVERIFY(!f->realisation_en_cours());
+    QVERIFY(!f->isVisible());
+    // Closing says nothing more, and no data.ini is written.
+    QVERIFY(journal_.signales.isEmpty());
+    QVERIFY(!QFile::exists(appli_.filePath("data.ini")));
+  }
+};
+
+QTEST_MAIN(RealisationTest)
+#include "realisation_test.moc"
