@@ -1,9 +1,10 @@
 #include "exif/EXIF_Read.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <set>
 
 #include "exif/EXIF_Utils.h"
 #include "exif/byte_reader.h"
@@ -46,8 +47,7 @@ class IfdWalker {
   // garbage count: it is kept with no entries. Entries stop when the budget is spent.
   template <class OnEntry>
   std::optional<ExifDirectory> ReadDirectory(std::uint32_t offset, OnEntry on_entry) {
-    if (std::find(visited_.begin(), visited_.end(), offset) != visited_.end()) return std::nullopt;
-    visited_.push_back(offset);
+    if (!visited_.insert(offset).second) return std::nullopt;
     ExifDirectory dir;
     const auto count = block_.U16(offset, is_intel_);
     if (!count) return dir;
@@ -105,7 +105,7 @@ class IfdWalker {
 
   const ByteReader& block_;
   bool is_intel_;
-  std::vector<std::uint32_t> visited_;
+  std::set<std::uint32_t> visited_;
   std::uint32_t entries_left_ = k_max_entries;
   std::uint64_t value_bytes_left_ = k_max_value_bytes;
 };
@@ -186,7 +186,7 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
   const std::uintmax_t length = std::filesystem::file_size(file_name, ec);
   if (ec) return std::nullopt;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(file_name.c_str(), "rb"),
-                                                              &std::fclose);
+                                                             &std::fclose);
   if (!file) return std::nullopt;
 
   FileHead head;
@@ -196,7 +196,7 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
   // Makes the first `end` bytes available when the file and the limit allow it, reading a
   // little ahead so that a header of small segments takes few reads.
   auto need = [&](std::uint64_t end) {
-    constexpr std::uint64_t k_read_ahead = 16 * 1024;
+    constexpr std::uint64_t k_read_ahead = std::uint64_t{16} * 1024;
     while (head.bytes.size() < end && head.bytes.size() < limit && !at_end) {
       const std::size_t old_size = head.bytes.size();
       const auto want = static_cast<std::size_t>(
@@ -225,8 +225,8 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
 }
 
 ExifData ParseExif(const std::string& file_name, std::span<const std::uint8_t> bytes,
-                   std::uint64_t file_length, std::uint64_t& TiffBase,
-                   std::uint32_t& ThumbOffset, std::uint32_t& ThumbLength) {
+                   std::uint64_t file_length, std::uint64_t& TiffBase, std::uint32_t& ThumbOffset,
+                   std::uint32_t& ThumbLength) {
   TiffBase = 0;
   ThumbOffset = 0;
   ThumbLength = 0;
@@ -284,7 +284,8 @@ ExifData ReadExifData(const std::string& file_name, std::uint32_t& ThumbLength) 
 ExifData ReadExifData(std::span<const std::uint8_t> file_bytes, std::uint32_t& ThumbLength) {
   std::uint64_t tiff_base;
   std::uint32_t thumb_offset, thumb_length;
-  ExifData data = ParseExif({}, file_bytes, file_bytes.size(), tiff_base, thumb_offset, thumb_length);
+  ExifData data =
+      ParseExif({}, file_bytes, file_bytes.size(), tiff_base, thumb_offset, thumb_length);
   if (thumb_length != 0) ThumbLength = thumb_length;
   return data;
 }

@@ -32,8 +32,8 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name);
 // TiffBase receives the file position of the TIFF header, ThumbOffset the thumbnail's offset
 // from it and ThumbLength its length, each 0 when absent.
 ExifData ParseExif(const std::string& file_name, std::span<const std::uint8_t> bytes,
-                   std::uint64_t file_length, std::uint64_t& TiffBase,
-                   std::uint32_t& ThumbOffset, std::uint32_t& ThumbLength);
+                   std::uint64_t file_length, std::uint64_t& TiffBase, std::uint32_t& ThumbOffset,
+                   std::uint32_t& ThumbLength);
 
 // Reads a file. ThumbLength receives the thumbnail length when the file has a thumbnail and is
 // left untouched otherwise. An unreadable file gives a record holding only its name.

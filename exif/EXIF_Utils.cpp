@@ -63,18 +63,19 @@ void append_component(std::string& out, std::span<const std::uint8_t> value, std
                       std::uint32_t data_type, std::size_t size) {
   const std::size_t at = i * size;
   switch (data_type) {
-    case 1:   // BYTE
-    case 3:   // SHORT
-    case 4:   // LONG
+    case 1:  // BYTE
+    case 3:  // SHORT
+    case 4:  // LONG
       out += std::to_string(le_number(value, at, size));
       break;
-    case 6:   // SBYTE
-    case 8:   // SSHORT
-    case 9:   // SLONG
+    case 6:  // SBYTE
+    case 8:  // SSHORT
+    case 9:  // SLONG
       out += std::to_string(sign_extend(le_number(value, at, size), size));
       break;
-    case 5:   // RATIONAL
-      out += std::to_string(le_number(value, at, 4)) + "/" + std::to_string(le_number(value, at + 4, 4));
+    case 5:  // RATIONAL
+      out += std::to_string(le_number(value, at, 4)) + "/" +
+             std::to_string(le_number(value, at + 4, 4));
       break;
     case 10:  // SRATIONAL
       out += std::to_string(sign_extend(le_number(value, at, 4), 4)) + "/" +

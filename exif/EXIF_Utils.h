@@ -13,8 +13,7 @@ std::uint32_t TypeLength(std::uint32_t data_type);
 
 // mode 1: copies the bytes as they are; mode 0: in reverse order (source byte i goes to
 // destination byte n - 1 - i); any other mode copies nothing. n is the smaller of the sizes.
-void CopyBytes(std::span<std::uint8_t> destination, std::span<const std::uint8_t> source,
-               int mode);
+void CopyBytes(std::span<std::uint8_t> destination, std::span<const std::uint8_t> source, int mode);
 
 // Display text of a value whose components are little-endian (as ExifTag::Value holds them).
 // Never fails: with fewer bytes than Count implies, only the complete components are shown.

@@ -14,7 +14,8 @@ std::optional<std::span<const std::uint8_t>> ByteReader::Bytes(std::uint64_t pos
 ByteReader ByteReader::Slice(std::uint64_t pos, std::uint64_t end) const {
   const std::uint64_t from = std::min<std::uint64_t>(pos, bytes_.size());
   const std::uint64_t to = std::clamp<std::uint64_t>(end, from, bytes_.size());
-  return ByteReader(bytes_.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+  return ByteReader(
+      bytes_.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
 }
 
 std::optional<std::uint8_t> ByteReader::U8(std::uint64_t pos) const {

@@ -1,5 +1,7 @@
 #include "exif/photo_properties.h"
 
+#include <exception>
+
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
 
@@ -33,8 +35,14 @@ ProprietesPhoto aff_exif(const ExifData& infos_exif, std::size_t index) {
 }  // namespace
 
 ProprietesPhoto ex_if(const std::string& chemin) {
-  std::uint32_t taille_vignette = 0;
-  return aff_exif(ReadExifData(chemin, taille_vignette), 0);
+  // The pages can do without a caption; a photo never stops the run for its metadata, even
+  // if memory runs out.
+  try {
+    std::uint32_t taille_vignette = 0;
+    return aff_exif(ReadExifData(chemin, taille_vignette), 0);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace galerion

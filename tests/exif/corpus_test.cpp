@@ -48,9 +48,8 @@ ExpectedFile read_expected(const fs::path& path) {
       std::string ifd, declared, listed;
       while (notes >> ifd >> declared >> listed) {
         if (!listed.empty() && listed.back() == ';') listed.pop_back();
-        e.declared_minus_listed[ifd] =
-            std::stoi(declared.substr(declared.find('=') + 1)) -
-            std::stoi(listed.substr(listed.find('=') + 1));
+        e.declared_minus_listed[ifd] = std::stoi(declared.substr(declared.find('=') + 1)) -
+                                       std::stoi(listed.substr(listed.find('=') + 1));
       }
     } else if (line.rfind("# ", 0) == 0) {
       const auto at = line.find("byteorder=");
@@ -83,8 +82,7 @@ bool unreadable(const galerion::ExifTag& e) {
 }
 
 std::string tag_text(const std::vector<std::string>& cols) {
-  return cols.size() > 3 ? cols[0] + " " + cols[1] + " type " + cols[2] + " count " + cols[3]
-                         : "?";
+  return cols.size() > 3 ? cols[0] + " " + cols[1] + " type " + cols[2] + " count " + cols[3] : "?";
 }
 
 TEST(ExifCorpus, EveryEntryMatchesTheOracle) {
@@ -162,7 +160,8 @@ TEST(ExifCorpus, EveryEntryMatchesTheOracle) {
       if (cols[0] != "IFD1" || (cols[2] != "3" && cols[2] != "4")) continue;
       const std::string le = column(cols, "LE=");
       std::uint32_t v = 0;
-      for (std::size_t k = std::min<std::size_t>(le.size(), cols[2] == "3" ? 4 : 8); k >= 2; k -= 2) {
+      for (std::size_t k = std::min<std::size_t>(le.size(), cols[2] == "3" ? 4 : 8); k >= 2;
+           k -= 2) {
         v = (v << 8) | static_cast<std::uint32_t>(std::stoul(le.substr(k - 2, 2), nullptr, 16));
       }
       if (cols[1] == "0x0202" || (cols[1] == "0x0117" && expected_thumb == 0)) expected_thumb = v;
@@ -175,8 +174,8 @@ TEST(ExifCorpus, EveryEntryMatchesTheOracle) {
     }
     if (expected_thumb != 0) {
       ++thumbnails;
-      if (jpeg_thumb && (data.Thumbnail.size() < 2 || data.Thumbnail[0] != 0xFF ||
-                         data.Thumbnail[1] != 0xD8)) {
+      if (jpeg_thumb &&
+          (data.Thumbnail.size() < 2 || data.Thumbnail[0] != 0xFF || data.Thumbnail[1] != 0xD8)) {
         mismatch(name, "the thumbnail does not start with a JPEG SOI");
       }
     }

@@ -84,7 +84,8 @@ std::string dump_line(const DumpRow& r) {
   char tag[8];
   std::snprintf(tag, sizeof tag, "0x%04x", r.tag);
   std::string line = r.ifd + "\t" + tag + "\t" + std::to_string(r.type) + "\t" +
-                     std::to_string(r.count) + "\t" + one_line(r.value) + "\tLE=" + r.le + "\tRAW4=" + r.raw4;
+                     std::to_string(r.count) + "\t" + one_line(r.value) + "\tLE=" + r.le +
+                     "\tRAW4=" + r.raw4;
   if (r.has_xp) line += "\tXP=" + one_line(r.xp);
   return line;
 }

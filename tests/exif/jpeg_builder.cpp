@@ -43,7 +43,8 @@ void TiffBlock::directory(std::size_t at, const std::vector<Entry>& entries, std
     // Components in the block's order; a RATIONAL's halves are numbers of their own.
     Bytes stored = entry.le;
     const std::size_t n = galerion::TypeLength(entry.type);
-    const std::size_t step = (entry.type == 5 || entry.type == 10) ? 4 : std::max<std::size_t>(n, 1);
+    const std::size_t step =
+        (entry.type == 5 || entry.type == 10) ? 4 : std::max<std::size_t>(n, 1);
     if (!intel_) {
       for (std::size_t i = 0; i + step <= stored.size(); i += step) {
         std::reverse(stored.begin() + static_cast<std::ptrdiff_t>(i),

@@ -1,4 +1,6 @@
 // The title, comment and date that the photo pages receive.
+#include "exif/photo_properties.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 
 #include "exif/EXIF_Read.h"
 #include "exif/orientation.h"
-#include "exif/photo_properties.h"
 
 namespace {
 
@@ -88,8 +89,10 @@ std::vector<std::string> split_tabs(const std::string& line) {
 TEST(ExIf, SampleAlbumAgreesWithExiftool) {
   if (!fs::is_directory(k_samples)) GTEST_SKIP() << "no sample photos at " << k_samples;
   if (std::system("exiftool -ver > /dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is missing";
-  const std::string command = "exiftool -charset exif=utf8 -T -f -FileName -XPTitle -XPComment "
-                              "-DateTimeOriginal -Orientation# '" + k_samples.string() + "'";
+  const std::string command =
+      "exiftool -charset exif=utf8 -T -f -FileName -XPTitle -XPComment "
+      "-DateTimeOriginal -Orientation# '" +
+      k_samples.string() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   int photos = 0;

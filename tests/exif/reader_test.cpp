@@ -1,6 +1,7 @@
 // The reader on hand-made files: both byte orders, the segment scan, the thumbnail, and the
 // faults a real file rarely shows (truncation, offsets past the end, loops, bad types).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,8 +10,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
@@ -107,8 +106,9 @@ TEST(ReadExifData, BothByteOrdersGiveLittleEndianValues) {
     const ExifData d = read(galerion::test::jpeg({segment}), &thumb_length);
     EXPECT_EQ(d.App1Marker, 0xE1FFu);
     EXPECT_EQ(d.App1Length, segment.size() - 2);
-    EXPECT_EQ(d.ExifId, (std::array<std::uint8_t, 7>{'E', 'x', 'i', 'f', 0, 0,
-                                                     static_cast<std::uint8_t>(intel ? 'I' : 'M')}));
+    EXPECT_EQ(d.ExifId,
+              (std::array<std::uint8_t, 7>{'E', 'x', 'i', 'f', 0, 0,
+                                           static_cast<std::uint8_t>(intel ? 'I' : 'M')}));
     EXPECT_EQ(d.ByteOrder, intel ? 0x4949u : 0x4D4Du);
     ASSERT_EQ(d.Images.size(), 2u);
     ASSERT_EQ(d.ExifDir.size(), 1u);
@@ -147,11 +147,11 @@ TEST(ReadExifData, BothByteOrdersGiveLittleEndianValues) {
 
 TEST(ReadExifData, MotorolaRationalHalvesAreTurnedSeparately) {
   // IFD0 of one RATIONAL 72/1 written by hand in Motorola order.
-  const Bytes block = {'M', 'M', 0, 42, 0, 0, 0, 8,           // header
-                       0, 1,                                   // one entry
-                       0x01, 0x1A, 0, 5, 0, 0, 0, 1, 0, 0, 0, 26,  // XResolution at 26
-                       0, 0, 0, 0,                              // no IFD1
-                       0, 0, 0, 72, 0, 0, 0, 1};
+  const Bytes block = {'M',  'M',  0, 42, 0, 0, 0, 8,               // header
+                       0,    1,                                     // one entry
+                       0x01, 0x1A, 0, 5,  0, 0, 0, 1, 0, 0, 0, 26,  // XResolution at 26
+                       0,    0,    0, 0,                            // no IFD1
+                       0,    0,    0, 72, 0, 0, 0, 1};
   const ExifData d = read(galerion::test::jpeg({galerion::test::exif_segment(block)}));
   ASSERT_EQ(d.Images.size(), 2u);
   ASSERT_EQ(d.Images[0].Entries.size(), 1u);
@@ -161,8 +161,8 @@ TEST(ReadExifData, MotorolaRationalHalvesAreTurnedSeparately) {
 TEST(ReadExifData, WithoutIfd1TheThumbnailLengthIsLeftAlone) {
   const Sample s;
   std::uint32_t thumb_length = 777;
-  const ExifData d = read(galerion::test::jpeg({galerion::test::exif_segment(s.block(true, false))}),
-                          &thumb_length);
+  const ExifData d = read(
+      galerion::test::jpeg({galerion::test::exif_segment(s.block(true, false))}), &thumb_length);
   ASSERT_EQ(d.Images.size(), 2u);
   EXPECT_FALSE(d.Images[0].Entries.empty());
   EXPECT_TRUE(d.Images[1].Entries.empty());
@@ -261,7 +261,8 @@ TEST(ReadExifData, BrokenBlocks) {
          EXPECT_EQ(d.Images[0].Entries[2].Count, 0x20000001u);
          EXPECT_TRUE(d.Images[0].Entries[2].Value.empty());
        }},
-      {"unknown data types", [](TiffBlock& b) {
+      {"unknown data types",
+       [](TiffBlock& b) {
          b.put16(8 + 2 + 2, 0);
          b.put16(8 + 2 + 12 + 2, 13);
        },
@@ -283,7 +284,8 @@ TEST(ReadExifData, BrokenBlocks) {
          EXPECT_TRUE(d.ExifDir[0].Entries.empty());
          EXPECT_EQ(d.Images[0].Entries.size(), s.ifd0.size());
        }},
-      {"Interop pointer back to the Exif directory", [](TiffBlock& b) { b.put32(200 + 2 + 12 + 8, 200); },
+      {"Interop pointer back to the Exif directory",
+       [](TiffBlock& b) { b.put32(200 + 2 + 12 + 8, 200); },
        [&s](const ExifData& d) {
          EXPECT_EQ(d.ExifDir[0].Entries.size(), s.exif.size());
          EXPECT_TRUE(d.InteropDir.Entries.empty());
@@ -306,8 +308,8 @@ TEST(ReadExifData, BrokenBlocks) {
       b.bytes = s.block(intel);
       c.damage(b);
       std::uint32_t thumb_length = 0;
-      const ExifData d = read(galerion::test::jpeg({galerion::test::exif_segment(b.bytes)}),
-                              &thumb_length);
+      const ExifData d =
+          read(galerion::test::jpeg({galerion::test::exif_segment(b.bytes)}), &thumb_length);
       ASSERT_EQ(d.Images.size(), 2u);
       c.check(d);
       EXPECT_EQ(thumb_length, d.Thumbnail.size());
@@ -333,12 +335,13 @@ TEST(ReadExifData, ValuesOutsideTheSegmentAreAbsent) {
 TEST(ReadExifData, TruncatedAtEveryLength) {
   const Sample s;
   for (const bool intel : {true, false}) {
-    const Bytes file = galerion::test::jpeg(
-        {galerion::test::segment(0xE0, text("JFIF")), galerion::test::exif_segment(s.block(intel))});
+    const Bytes file = galerion::test::jpeg({galerion::test::segment(0xE0, text("JFIF")),
+                                             galerion::test::exif_segment(s.block(intel))});
     const ExifData whole = read(file);
     for (std::size_t n = 0; n <= file.size(); ++n) {
       SCOPED_TRACE(std::to_string(n) + (intel ? " bytes II" : " bytes MM"));
-      const ExifData part = read(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)));
+      const ExifData part =
+          read(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n)));
       if (part.Images.empty()) continue;
       ASSERT_EQ(part.Images.size(), 2u);
       auto same_or_absent = [](const ExifDirectory& got, const ExifDirectory& all) {
@@ -389,7 +392,8 @@ TEST(LoadFileBytes, ReadsOnlyTheHeader) {
   auto write = [&dir](const char* name, const Bytes& bytes) {
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return p.string();
   };
   // 4 MiB of image data after a small header.
@@ -415,7 +419,8 @@ TEST(LoadFileBytes, ReadsOnlyTheHeader) {
   const auto huge = galerion::LoadFileBytes(huge_path);
   ASSERT_TRUE(huge);
   EXPECT_LE(huge->bytes.size(), galerion::k_max_header_bytes);
-  EXPECT_EQ(galerion::ReadExifData(huge_path, thumb_length).Images[0].Entries.size(), s.ifd0.size());
+  EXPECT_EQ(galerion::ReadExifData(huge_path, thumb_length).Images[0].Entries.size(),
+            s.ifd0.size());
 
   EXPECT_FALSE(galerion::LoadFileBytes((dir / "missing.jpg").string()));
   EXPECT_FALSE(galerion::LoadFileBytes(dir.string()));
