@@ -5,6 +5,7 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <span>
@@ -87,6 +88,7 @@ SourceJpeg& SourceJpeg::operator=(SourceJpeg&& autre) noexcept {
     fd_ = std::exchange(autre.fd_, -1);
     etat_ = autre.etat_;
     octets_ = std::move(autre.octets_);
+    taille_lue_ = autre.taille_lue_;
     largeur_ = autre.largeur_;
     hauteur_ = autre.hauteur_;
     sous_echantillonnage_ = autre.sous_echantillonnage_;
@@ -122,25 +124,26 @@ galerion::Status SourceJpeg::lire() {
     return galerion::echec("impossible de lire « " + chemin_ + " » : " + raison);
   };
   if (etat_.taille > k_octets_max) return echec("fichier trop volumineux pour une photo");
-  octets_.resize(static_cast<std::size_t>(etat_.taille));
+  const std::size_t attendu = static_cast<std::size_t>(etat_.taille);
+  octets_.reset(new std::uint8_t[std::max<std::size_t>(attendu, 1)]);
   std::size_t lu = 0;
-  while (lu < octets_.size()) {
-    const ssize_t n =
-        ::pread(fd_, octets_.data() + lu, octets_.size() - lu, static_cast<off_t>(lu));
+  while (lu < attendu) {
+    const ssize_t n = ::pread(fd_, octets_.get() + lu, attendu - lu, static_cast<off_t>(lu));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return echec(galerion::raison_systeme(errno));
     if (n == 0) break;  // shortened while we read: the header check below decides
     lu += static_cast<std::size_t>(n);
   }
-  octets_.resize(lu);
-  if (octets_.size() < 3 || octets_[0] != 0xFF || octets_[1] != 0xD8 || octets_[2] != 0xFF) {
+  taille_lue_ = lu;
+  const std::span<const std::uint8_t> octets(octets_.get(), taille_lue_);
+  if (octets.size() < 3 || octets[0] != 0xFF || octets[1] != 0xD8 || octets[2] != 0xFF) {
     return echec("ce n'est pas un fichier JPEG");
   }
   Decodeur d(tjInitDecompress());
   if (!d) return echec("décodeur JPEG indisponible");
   int sous = 0;
   int espace = 0;
-  if (tjDecompressHeader3(d.get(), octets_.data(), octets_.size(), &largeur_, &hauteur_, &sous,
+  if (tjDecompressHeader3(d.get(), octets.data(), octets.size(), &largeur_, &hauteur_, &sous,
                           &espace) != 0) {
     return echec(raison_jpeg(tjGetErrorStr2(d.get())));
   }
@@ -151,8 +154,8 @@ galerion::Status SourceJpeg::lire() {
     return echec("image trop grande (" + dimensions(largeur_, hauteur_) + " pixels ; au plus " +
                  std::to_string(k_pixels_max / 1'000'000) + " mégapixels)");
   }
-  orientation_ = galerion::OrientationFromJpeg(octets_);
-  adobe_ = a_marqueur_adobe(octets_);
+  orientation_ = galerion::OrientationFromJpeg(octets);
+  adobe_ = a_marqueur_adobe(octets);
   return galerion::succes();
 }
 
@@ -183,18 +186,18 @@ galerion::Result<Image> SourceJpeg::decoder(int reduction) const {
       img.facteur_y.push_back(c == 0 ? 1 : tjMCUHeight[sous_echantillonnage_] / 8);
     }
     for (int c = 0; c < n; ++c) plans[c] = img.plans[static_cast<std::size_t>(c)].octets.data();
-    rc = tjDecompressToYUVPlanes(d.get(), octets_.data(), octets_.size(), plans, img.largeur,
-                                 nullptr, img.hauteur, drapeaux);
+    rc = tjDecompressToYUVPlanes(d.get(), octets_.get(), taille_lue_, plans, img.largeur, nullptr,
+                                 img.hauteur, drapeaux);
   } else if (espace_ == TJCS_RGB) {
     img.modele = Modele::rgb;
     img.plans.emplace_back(img.largeur, img.hauteur, 3);
     img.facteur_x = {1};
     img.facteur_y = {1};
-    rc = tjDecompress2(d.get(), octets_.data(), octets_.size(), img.plans[0].octets.data(),
-                       img.largeur, 0, img.hauteur, TJPF_RGB, drapeaux);
+    rc = tjDecompress2(d.get(), octets_.get(), taille_lue_, img.plans[0].octets.data(), img.largeur,
+                       0, img.hauteur, TJPF_RGB, drapeaux);
   } else {  // CMYK or YCCK: the library gives CMYK either way
     Plan cmjn(img.largeur, img.hauteur, 4);
-    rc = tjDecompress2(d.get(), octets_.data(), octets_.size(), cmjn.octets.data(), img.largeur, 0,
+    rc = tjDecompress2(d.get(), octets_.get(), taille_lue_, cmjn.octets.data(), img.largeur, 0,
                        img.hauteur, TJPF_CMYK, drapeaux);
     img.modele = Modele::rgb;
     img.plans.push_back(cmjn_vers_rgb(cmjn, adobe_));

@@ -3,9 +3,10 @@
 // of the decoding work). Every failure is a French message naming the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "generator/result.h"
 #include "tools/cresizer/empreinte.h"
@@ -51,7 +52,9 @@ class SourceJpeg {
   std::string chemin_;
   int fd_ = -1;
   EtatFichier etat_;
-  std::vector<std::uint8_t> octets_;
+  // Not a vector: the file is read straight into it, without zero-filling it first.
+  std::unique_ptr<std::uint8_t[]> octets_;
+  std::size_t taille_lue_ = 0;
   int largeur_ = 0;
   int hauteur_ = 0;
   int sous_echantillonnage_ = 0;
