@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path k_corpus = GALERION_EXIF_CORPUS;
+const fs::path k_regressions = GALERION_EXIF_REGRESSIONS;
 
 struct ExpectedFile {
   std::string byte_order;
@@ -186,13 +187,20 @@ TEST(ExifCorpus, EveryEntryMatchesTheOracle) {
               files, entries, thumbnails, titles, mismatches);
 }
 
-// Broken and hostile files: a bounded, sane result and no sanitizer report.
-TEST(ExifCorpus, MalformedFilesGiveSaneResults) {
-  if (!fs::is_directory(k_corpus / "malformed")) {
-    GTEST_SKIP() << "corpus not found at " << k_corpus;
+// Broken and hostile files, and the files the fuzzer once broke the reader with: a bounded,
+// sane result and no sanitizer report.
+TEST(ExifCorpus, MalformedAndRegressionFilesGiveSaneResults) {
+  std::vector<fs::path> paths;
+  const bool corpus = fs::is_directory(k_corpus / "malformed");
+  if (corpus) paths = files_in(k_corpus / "malformed");
+  if (fs::is_directory(k_regressions)) {
+    for (const fs::path& p : files_in(k_regressions)) {
+      if (p.extension() != ".md") paths.push_back(p);
+    }
   }
+  if (paths.empty()) GTEST_SKIP() << "corpus not found at " << k_corpus;
   int files = 0;
-  for (const fs::path& path : files_in(k_corpus / "malformed")) {
+  for (const fs::path& path : paths) {
     SCOPED_TRACE(path.filename().string());
     ++files;
     std::uint32_t thumb_length = 0;
@@ -208,21 +216,31 @@ TEST(ExifCorpus, MalformedFilesGiveSaneResults) {
                   e.Value.size() == std::uint64_t{galerion::TypeLength(e.DataType)} * e.Count);
       EXPECT_LE(e.Value.size(), size);
     }
-    // The whole file in memory gives the same directories as the bounded read of its head,
-    // apart from values placed after the image data.
+    // The directories lie inside the EXIF segment, so reading only the head of the file finds
+    // the same entries as reading all of it.
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     std::uint32_t ignored = 0;
     const auto whole = galerion::ReadExifData(bytes, ignored);
     EXPECT_EQ(whole.Images.size(), data.Images.size());
+    std::vector<std::string> head_lines, whole_lines;
+    for (const auto& row : galerion::test::dump_rows(data)) {
+      head_lines.push_back(galerion::test::dump_line(row));
+    }
+    for (const auto& row : galerion::test::dump_rows(whole)) {
+      whole_lines.push_back(galerion::test::dump_line(row));
+    }
+    EXPECT_EQ(head_lines, whole_lines);
     const int orientation = galerion::OrientationFromJpeg(bytes);
     EXPECT_GE(orientation, 1);
     EXPECT_LE(orientation, 8);
     const auto props = galerion::ex_if(path.string());
     EXPECT_LE(props.titre.size() + props.commentaire.size() + props.date.size(), 4 * size);
   }
-  EXPECT_GT(files, 100);
+  if (corpus) {
+    EXPECT_GT(files, 100);
+  }
 }
 
 }  // namespace
