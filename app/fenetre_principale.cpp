@@ -17,6 +17,7 @@
 #include "app/execution.h"
 #include "app/jauge.h"
 #include "app/label_chemin.h"
+#include "app/liaison_couleurs.h"
 #include "generator/generation_run.h"
 #include "generator/program_folder.h"
 #include "generator/window_rules.h"
@@ -46,6 +47,10 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
       lieux_(lieux_systeme()) {
   construire();
   connecter_regles();
+  couleurs_ = std::make_unique<LiaisonCouleurs>(*this, ui_, [this](const QString& chemin) {
+    dialogues_->ouvrir(chemin);
+    return true;
+  });
   demarrer();
 }
 

@@ -22,6 +22,7 @@ class QBoxLayout;
 namespace galerion {
 
 class Execution;
+class LiaisonCouleurs;
 struct Bilan;
 
 class FenetrePrincipale : public QWidget {
@@ -42,6 +43,8 @@ class FenetrePrincipale : public QWidget {
   // the colour editor and the media choosers write it, every run reads it.
   ColourScheme& schema() { return schema_; }
   const Controles& controles() const { return ui_; }
+  // Section 5 and 8's buttons: presets, colour editor, media choosers.
+  LiaisonCouleurs& couleurs() { return *couleurs_; }
 
   // The choices of the controls as a run takes them.
   AlbumSettings reglages() const;
@@ -104,6 +107,7 @@ class FenetrePrincipale : public QWidget {
   Execution* execution_ = nullptr;
   QStringList avertissements_;
   bool fermer_apres_realisation_ = false;
+  std::unique_ptr<LiaisonCouleurs> couleurs_;
 };
 
 }  // namespace galerion

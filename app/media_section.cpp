@@ -15,16 +15,10 @@
 #include "app/apercu_fond.h"
 #include "app/construction_outils.h"
 #include "app/fenetre_principale.h"
+#include "colour/colour_presets.h"
+#include "colour/couleur_qt.h"
 
 namespace galerion {
-
-namespace {
-
-// Swatch colours of the presets 0 to 8, as RRGGBB.
-constexpr unsigned k_nuanciers[9] = {0xC0C0C0, 0xFF80FF, 0x80FF80, 0xFFFF00, 0xFF8000,
-                                     0xFF0000, 0x0080FF, 0xFFE0C0, 0x00FFFF};
-
-}  // namespace
 
 QWidget* FenetrePrincipale::section_arriere_plan() {
   auto* w = new QWidget(contenu_);
@@ -58,7 +52,7 @@ QWidget* FenetrePrincipale::section_arriere_plan() {
     s->setFocusPolicy(Qt::NoFocus);
     s->setFixedSize(cote, cote);
     QPalette p = s->palette();
-    p.setColor(QPalette::Base, QColor::fromRgb(k_nuanciers[i]));
+    p.setColor(QPalette::Base, couleur_qt(valeur_fenetre_html(k_fonds_text4[k])));
     p.setColor(QPalette::Text, QColor(0x40, 0x40, 0x40));
     s->setPalette(p);
     ui_.Text4[k] = s;

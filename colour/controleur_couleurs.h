@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "colour/fcouleur.h"
 #include "colour/hote_couleurs.h"
@@ -37,6 +38,9 @@ class ControleurCouleurs : public QObject {
 
   // The colour editor, created hidden and not loaded.
   Fcouleur& editeur() { return *editeur_; }
+
+  // Puts another file chooser in place of the dialog (tests of the window answer it).
+  void remplacer_choisir(ChoisirFichier choisir) { choisir_ = std::move(choisir); }
 
  public slots:
   // Click on Option2 element i (the button already shows as selected).
