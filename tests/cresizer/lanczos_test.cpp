@@ -39,8 +39,9 @@ TEST(Lanczos, PoidsNormalisesEtFenetreDansLaSource) {
     for (int i = 0; i < c.sortie; ++i) {
       EXPECT_GE(n.premier[i], 0);
       EXPECT_LE(n.premier[i] + n.taille, c.source);
-      const float* w = n.poids.data() + static_cast<std::size_t>(i) * n.taille;
-      EXPECT_NEAR(std::accumulate(w, w + n.taille, 0.0), 1.0, 1e-5);
+      const std::int16_t* w = n.poids.data() + static_cast<std::size_t>(i) * n.taille;
+      // Exactly 1 in fixed point, so that a flat area stays flat.
+      EXPECT_EQ(std::accumulate(w, w + n.taille, 0), 1 << k_bits_poids);
     }
   }
 }

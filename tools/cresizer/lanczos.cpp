@@ -3,31 +3,53 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <numbers>
 
 namespace cresizer {
 namespace {
 
 constexpr double k_rayon = 3.0;
+constexpr int k_un = 1 << k_bits_poids;
+// Between the passes a sample is kept with 6 fractional bits in 16 bits: the values
+// overshoot 0..255 a little at edges, and 335 * 64 still fits.
+constexpr int k_bits_entre = 6;
 
-double lanczos3(double x) {
-  x = std::fabs(x);
-  if (x < 1e-9) return 1.0;
-  if (x >= k_rayon) return 0.0;
-  const double px = std::numbers::pi * x;
-  return k_rayon * std::sin(px) * std::sin(px / k_rayon) / (px * px);
-}
-
-std::uint8_t vers_octet(float v) {
-  if (v <= 0.0f) return 0;
-  if (v >= 255.0f) return 255;
-  return static_cast<std::uint8_t>(v + 0.5f);
+std::uint8_t vers_octet(std::int32_t v, int bits) {
+  v = (v + (1 << (bits - 1))) >> bits;
+  return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
 // Identity along an axis: no need to filter (and no rounding either).
 bool est_identite(int taille_source, int taille_sortie, double echelle) {
   return taille_source == taille_sortie && std::fabs(echelle - 1.0) < 1e-12;
+}
+
+// Lanczos-3 at x0, x0 + pas, x0 + 2 pas...: the sines are advanced by rotation, four
+// trigonometric calls per output sample instead of two per tap.
+void lanczos3_serie(double x0, double pas, int n, double* sortie) {
+  const double a = std::numbers::pi * x0;
+  const double da = std::numbers::pi * pas;
+  double s1 = std::sin(a), c1 = std::cos(a);
+  double s3 = std::sin(a / k_rayon), c3 = std::cos(a / k_rayon);
+  const double ds1 = std::sin(da), dc1 = std::cos(da);
+  const double ds3 = std::sin(da / k_rayon), dc3 = std::cos(da / k_rayon);
+  for (int j = 0; j < n; ++j) {
+    const double x = x0 + j * pas;
+    if (std::fabs(x) < 1e-9) {
+      sortie[j] = 1.0;
+    } else if (std::fabs(x) >= k_rayon) {
+      sortie[j] = 0.0;
+    } else {
+      const double px = std::numbers::pi * x;
+      sortie[j] = k_rayon * s1 * s3 / (px * px);
+    }
+    const double t1 = s1 * dc1 + c1 * ds1;
+    c1 = c1 * dc1 - s1 * ds1;
+    s1 = t1;
+    const double t3 = s3 * dc3 + c3 * ds3;
+    c3 = c3 * dc3 - s3 * ds3;
+    s3 = t3;
+  }
 }
 
 }  // namespace
@@ -38,9 +60,11 @@ Noyau noyau_lanczos3(int taille_source, int taille_sortie, double echelle) {
   const double support = k_rayon * etirement;
   Noyau n;
   n.taille = std::min(static_cast<int>(std::ceil(support)) * 2 + 1, taille_source);
+  // A whole number of vector lanes: the extra taps weigh nothing, and the horizontal sums
+  // then run without a scalar tail.
+  if ((n.taille + 7) / 8 * 8 <= taille_source) n.taille = (n.taille + 7) / 8 * 8;
   n.premier.resize(static_cast<std::size_t>(taille_sortie));
-  n.poids.assign(static_cast<std::size_t>(taille_sortie) * static_cast<std::size_t>(n.taille),
-                 0.0f);
+  n.poids.assign(static_cast<std::size_t>(taille_sortie) * static_cast<std::size_t>(n.taille), 0);
   std::vector<double> w(static_cast<std::size_t>(n.taille));
   for (int i = 0; i < taille_sortie; ++i) {
     const double centre = (i + 0.5) * echelle;
@@ -51,23 +75,31 @@ Noyau noyau_lanczos3(int taille_source, int taille_sortie, double echelle) {
       debut = std::clamp(static_cast<int>(centre), 0, taille_source - 1);
       fin = debut + 1;
     }
+    const int compte = fin - debut;
+    lanczos3_serie((debut + 0.5 - centre) / etirement, 1.0 / etirement, compte, w.data());
     double somme = 0;
-    for (int j = debut; j < fin; ++j) {
-      const double v = lanczos3((j + 0.5 - centre) / etirement);
-      w[static_cast<std::size_t>(j - debut)] = v;
-      somme += v;
-    }
+    for (int j = 0; j < compte; ++j) somme += w[static_cast<std::size_t>(j)];
     if (std::fabs(somme) < 1e-12) {  // cannot happen with a window around the centre
-      somme = 1;
+      std::fill(w.begin(), w.begin() + compte, 0.0);
+      w[0] = somme = 1;
     }
     // Slide the window left at the right edge so that every output reads exactly `taille`
     // samples inside the source: the inner loops then have a fixed length.
     const int premier = std::min(debut, taille_source - n.taille);
     n.premier[static_cast<std::size_t>(i)] = premier;
-    float* dest = n.poids.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n.taille);
-    for (int j = debut; j < fin; ++j) {
-      dest[j - premier] = static_cast<float>(w[static_cast<std::size_t>(j - debut)] / somme);
+    std::int16_t* dest =
+        n.poids.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n.taille);
+    // Rounded to 1/16384, the remainder put on the largest weight so that a flat area
+    // stays exactly flat.
+    int total = 0;
+    int plus_grand = debut - premier;
+    for (int j = 0; j < compte; ++j) {
+      const int q = static_cast<int>(std::lround(w[static_cast<std::size_t>(j)] / somme * k_un));
+      dest[j + debut - premier] = static_cast<std::int16_t>(q);
+      total += q;
+      if (q > dest[plus_grand]) plus_grand = j + debut - premier;
     }
+    dest[plus_grand] = static_cast<std::int16_t>(dest[plus_grand] + (k_un - total));
   }
   return n;
 }
@@ -83,46 +115,55 @@ void redimensionner(const Plan& source, Plan& sortie, double echelle_x, double e
   const Noyau ny = noyau_lanczos3(source.hauteur, sortie.hauteur, echelle_y);
   const Noyau nx = noyau_lanczos3(source.largeur, sortie.largeur, echelle_x);
   const std::size_t largeur_src = source.pas();
-  std::vector<float> ligne(largeur_src);
+  std::vector<std::int32_t> somme(largeur_src);
+  std::vector<std::int16_t> ligne(largeur_src);
 
-  // Vertical pass first, one output row at a time: it runs over contiguous rows (the
-  // compiler vectorises it), and the costlier horizontal pass then has only the output
-  // rows to do. Only one row of intermediate values is ever held.
+  // Vertical pass first, one output row at a time: it runs over contiguous rows, and the
+  // costlier horizontal pass then has only the output rows to do. Only one row of
+  // intermediate values is ever held.
   for (int y = 0; y < sortie.hauteur; ++y) {
     const std::size_t yy = static_cast<std::size_t>(y);
+    std::int16_t* l = ligne.data();
     if (id_y) {
       const std::uint8_t* s = source.ligne(y);
-      for (std::size_t i = 0; i < largeur_src; ++i) ligne[i] = s[i];
+      for (std::size_t i = 0; i < largeur_src; ++i) {
+        l[i] = static_cast<std::int16_t>(s[i] << k_bits_entre);
+      }
     } else {
-      std::fill(ligne.begin(), ligne.end(), 0.0f);
-      const float* w = ny.poids.data() + yy * static_cast<std::size_t>(ny.taille);
+      std::int32_t* a = somme.data();
+      std::fill(somme.begin(), somme.end(), 0);
+      const std::int16_t* w = ny.poids.data() + yy * static_cast<std::size_t>(ny.taille);
       for (int k = 0; k < ny.taille; ++k) {
-        const float wk = w[k];
-        if (wk == 0.0f) continue;
+        const std::int32_t wk = w[k];
+        if (wk == 0) continue;
         const std::uint8_t* s = source.ligne(ny.premier[yy] + k);
-        float* l = ligne.data();
-        for (std::size_t i = 0; i < largeur_src; ++i) l[i] += wk * static_cast<float>(s[i]);
+        for (std::size_t i = 0; i < largeur_src; ++i) a[i] += wk * s[i];
+      }
+      constexpr int decalage = k_bits_poids - k_bits_entre;
+      for (std::size_t i = 0; i < largeur_src; ++i) {
+        l[i] = static_cast<std::int16_t>((a[i] + (1 << (decalage - 1))) >> decalage);
       }
     }
     std::uint8_t* d = sortie.ligne(y);
     if (id_x) {
-      for (std::size_t i = 0; i < largeur_src; ++i) d[i] = vers_octet(ligne[i]);
+      for (std::size_t i = 0; i < largeur_src; ++i) d[i] = vers_octet(l[i], k_bits_entre);
       continue;
     }
     const std::size_t taille = static_cast<std::size_t>(nx.taille);
+    constexpr int bits = k_bits_poids + k_bits_entre;
     for (int x = 0; x < sortie.largeur; ++x) {
       const std::size_t xx = static_cast<std::size_t>(x);
-      const float* w = nx.poids.data() + xx * taille;
-      const float* l = ligne.data() + static_cast<std::size_t>(nx.premier[xx]) * c;
+      const std::int16_t* w = nx.poids.data() + xx * taille;
+      const std::int16_t* p = l + static_cast<std::size_t>(nx.premier[xx]) * c;
       if (c == 1) {
-        float acc = 0;
-        for (std::size_t k = 0; k < taille; ++k) acc += w[k] * l[k];
-        d[xx] = vers_octet(acc);
+        std::int32_t acc = 0;
+        for (std::size_t k = 0; k < taille; ++k) acc += std::int32_t{w[k]} * p[k];
+        d[xx] = vers_octet(acc, bits);
       } else {
         for (int ch = 0; ch < c; ++ch) {
-          float acc = 0;
-          for (std::size_t k = 0; k < taille; ++k) acc += w[k] * l[k * c + ch];
-          d[xx * c + ch] = vers_octet(acc);
+          std::int32_t acc = 0;
+          for (std::size_t k = 0; k < taille; ++k) acc += std::int32_t{w[k]} * p[k * c + ch];
+          d[xx * c + ch] = vers_octet(acc, bits);
         }
       }
     }

@@ -1,20 +1,26 @@
 // Separable Lanczos-3 resampling of 8-bit planes. Each output sample is centred on its own
 // position in the source (centre-to-centre mapping, so chroma planes stay aligned with the
 // luma), and the window widens with the reduction so that downscaling never aliases.
+// Fixed-point arithmetic: integer sums may be regrouped freely, which lets the compiler
+// vectorise both passes; the precision (14-bit weights, 6 fractional bits between the
+// passes) is far beyond what 8-bit output can show.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "tools/cresizer/plan_image.h"
 
 namespace cresizer {
 
+inline constexpr int k_bits_poids = 14;  // weights are in units of 1/16384
+
 // Weights of one axis: output sample i reads source samples premier[i] .. premier[i]+taille-1
-// with weights poids[i*taille .. i*taille+taille-1] (zero-padded, summing to 1).
+// with weights poids[i*taille .. i*taille+taille-1] (zero-padded, summing to exactly 16384).
 struct Noyau {
   int taille = 0;
   std::vector<int> premier;
-  std::vector<float> poids;
+  std::vector<std::int16_t> poids;
 };
 
 // `echelle` is the number of source samples per output sample along the axis (above 1 when
