@@ -82,6 +82,10 @@ ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const 
   connect(modele_, &QFileSystemModel::directoryLoaded, this, [this](const QString& charge) {
     if (!dossier_.isEmpty() && dossier_.startsWith(QDir::cleanPath(charge))) montrer(dossier_);
   });
+  // Its sorting, done later, moves the rows: keep the chosen folder in sight.
+  connect(modele_, &QAbstractItemModel::layoutChanged, this, [this] {
+    if (currentIndex().isValid()) scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+  });
 }
 
 bool ListeDossiers::aller_a(const QString& chemin) {

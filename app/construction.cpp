@@ -66,12 +66,26 @@ QLabel* titre_section(QWidget* parent, const char* nom, const char* texte) {
 QGroupBox* nouveau_cadre(QWidget* parent, const char* nom, const char* texte) {
   auto* g = new QGroupBox(u8(texte), parent);
   g->setObjectName(u8(nom));
-  // Only the caption is blue; the controls inside keep the window's text colour.
-  g->setStyleSheet(
-      QStringLiteral("QGroupBox { font-weight: bold; }"
-                     "QGroupBox::title { color: #0000FF; }"
-                     "QGroupBox > QWidget { font-weight: normal; }"));
+  QFont f = g->font();
+  f.setBold(true);
+  g->setFont(f);
+  colorer_texte(g, k_bleu);
   return g;
+}
+
+void finir_cadre(QGroupBox* cadre) {
+  // Only the caption is blue and bold; the controls inside look like the others.
+  const QPalette normale = cadre->parentWidget()->palette();
+  for (QWidget* w : cadre->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    QPalette p = w->palette();
+    for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      p.setColor(groupe, QPalette::WindowText, normale.color(groupe, QPalette::WindowText));
+    }
+    w->setPalette(p);
+    QFont f = w->font();
+    f.setBold(false);
+    w->setFont(f);
+  }
 }
 
 QCheckBox* nouvelle_case(QWidget* parent, const char* nom, const char* texte, bool cochee) {
@@ -104,6 +118,10 @@ void FenetrePrincipale::construire() {
   setWindowTitle(u8("générateur de pages WEB photos"));
   QPalette p = palette();
   p.setColor(QPalette::Window, k_gris);
+  // The usual disabled grey vanishes on the grey background: use a darker one.
+  for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+  }
   setPalette(p);
   setAutoFillBackground(true);
   contenu_ = new Contenu(this);
@@ -248,6 +266,7 @@ QWidget* FenetrePrincipale::section_format() {
   ligne6->addWidget(ui_.Text6);
   ligne6->addWidget(ui_.Label14);
   l->addLayout(ligne6);
+  finir_cadre(cadre);
   return cadre;
 }
 

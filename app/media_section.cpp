@@ -110,6 +110,7 @@ QWidget* FenetrePrincipale::section_son() {
     g->addWidget(ui_.Option3[static_cast<std::size_t>(i)]);
   }
   ui_.Option3[k_son_aucun]->setChecked(true);
+  finir_cadre(cadre);
   l->addWidget(cadre);
 
   ui_.Choix_audio = nouveau_bouton(w, "Choix_audio", "Choix de l'élément audio (/audio)");

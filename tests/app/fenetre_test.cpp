@@ -1,4 +1,5 @@
 // The main window: start-up values, data.ini, the control rules and the folder choice.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -141,8 +142,11 @@ class FenetreTest : public QObject {
     controle<QLineEdit>(f_.get(), "Text1")->setText(longue);
     controle<QLineEdit>(f_.get(), "Text2")->clear();
     QSignalSpy fermee(f_.get(), &FenetrePrincipale::fermee);
-    QTest::mouseClick(controle<QPushButton>(f_.get(), "quitter"), Qt::LeftButton);
-    QCOMPARE(fermee.count(), 1);
+    // Alt+Q, the button's access key.
+    QApplication::setActiveWindow(f_.get());
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    QTest::keyClick(f_.get(), Qt::Key_Q, Qt::AltModifier);
+    QTRY_COMPARE(fermee.count(), 1);
     QVERIFY(!f_->isVisible());
     QCOMPARE(lire_fichier(chemin("data.ini")),
              "[fenetre]\r\nx=1\r\n[data]\r\nautre=2\r\nreper_ftp1=" + longue.toLatin1() +
@@ -282,6 +286,20 @@ class FenetreTest : public QObject {
     QVERIFY(dir1->aller_a(vide.path()));
     QVERIFY(!lancer->isEnabled());
     QCOMPARE(f_->reglages().Dir1, avec_barre(vide.path()));
+  }
+
+  void un_lieu_choisi_devient_le_dossier() {
+    auto* drive1 = controle<ListeLieux>(f_.get(), "Drive1");
+    const int racine = drive1->findData(QStringLiteral("/"));
+    QVERIFY(racine >= 0);
+    f_->afficher_message("message");
+    emit drive1->activated(racine);  // as the user's choice in the list
+    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir1")->dossier(), QStringLiteral("/"));
+    QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(), QStringLiteral("/"));
+    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
+    // The output folder is another list.
+    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir2")->dossier(),
+             QString::fromStdString(avec_barre(appli_.path())));
   }
 
   void dossier_illisible_refuse() {
