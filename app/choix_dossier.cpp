@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <string>
 #include <vector>
@@ -38,18 +39,33 @@ QStringList lieux_systeme() {
 
 ListeLieux::ListeLieux(const QStringList& lieux, QWidget* parent)
     : QComboBox(parent), lieux_(lieux) {
+  // Long home folders must not widen the window.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(16);
+  remplir();
+  connect(this, &QComboBox::activated, this,
+          [this](int i) { emit lieu_choisi(itemData(i).toString()); });
+}
+
+void ListeLieux::remplir() {
   const QString maison = depuis(avec_barre_finale(QDir::homePath().toStdString()));
+  const QSignalBlocker bloque(this);
+  const QString courant = lieu();
+  clear();
   for (const QString& l : lieux_) {
     QString texte = l;
     if (l == "/") texte = QString::fromUtf8("/  (racine)");
     if (l == maison) texte = l + QString::fromUtf8("  (dossier personnel)");
     addItem(texte, l);
   }
-  // Long home folders must not widen the window.
-  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  setMinimumContentsLength(16);
-  connect(this, &QComboBox::activated, this,
-          [this](int i) { emit lieu_choisi(itemData(i).toString()); });
+  const int i = findData(courant);
+  if (i >= 0) setCurrentIndex(i);
+}
+
+void ListeLieux::showPopup() {
+  lieux_ = lieux_systeme();
+  remplir();
+  QComboBox::showPopup();
 }
 
 QString ListeLieux::lieu() const { return currentData().toString(); }

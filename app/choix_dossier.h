@@ -27,11 +27,16 @@ class ListeLieux : public QComboBox {
   // Shows the place that holds the folder, without signalling a choice.
   void montrer_lieu_de(const QString& dossier);
 
+  // A volume mounted since the start shows the next time the list opens.
+  void showPopup() override;
+
  signals:
   // The user picked a place.
   void lieu_choisi(const QString& lieu);
 
  private:
+  void remplir();
+
   QStringList lieux_;
 };
 
