@@ -67,7 +67,8 @@ FenetrePrincipale::~FenetrePrincipale() {
 void FenetrePrincipale::demarrer() {
   if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
     const QRect zone = ecran->availableGeometry();
-    resize(taille_ideale(zone.size()));
+    // Room for the title bar and borders the desktop adds.
+    resize(taille_ideale(zone.size() - QSize(8, 40)));
     move(zone.x() + (zone.width() - width()) / 2, zone.y() + (zone.height() - height()) / 2);
   }
 

@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -103,9 +105,10 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(), appli);
     QCOMPARE(controle<QLabel>(f_.get(), "Label6")->text(), appli);
     QCOMPARE(f_->reglages().Dir2, avec_barre(appli_.path()));
-    // The window fits a 1024 × 768 screen.
-    QVERIFY(f_->width() <= 1024);
-    QVERIFY(f_->height() <= 768);
+    // Centred on the screen and within it (scripts/screenshot checks a 1024 × 768 screen).
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(ecran.contains(f_->frameGeometry()));
+    QVERIFY((f_->frameGeometry().center() - ecran.center()).manhattanLength() <= 6);
   }
 
   void data_ini_lu_au_demarrage_data() {
