@@ -2,6 +2,7 @@
 // destination is created and an existing one is left as it was, and no temporary file is
 // left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -148,6 +149,12 @@ TEST(Echecs, UneSortieImpossibleNEmpechePasLesAutres) {
                            " » : fichier ou dossier introuvable\n");
   EXPECT_EQ(entete_jpeg(grande).largeur, 200);
   EXPECT_EQ(entete_jpeg(petite).largeur, 120);
+  // Readable as any new file of the user (the temporary file was private).
+  const mode_t masque = ::umask(0);
+  ::umask(masque);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(grande).permissions()), 0666 & ~masque);
+  EXPECT_EQ(noms_du_dossier(d.chemin()),
+            (std::vector<std::string>{"grande.jpg", "petite.jpg", "photo.jpg"}));
 }
 
 TEST(Echecs, LigneDeCommandeMalFormee) {
