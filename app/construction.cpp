@@ -209,6 +209,9 @@ QWidget* FenetrePrincipale::section_titre_et_dossiers() {
   l->addWidget(ui_.Label5);
   l->addWidget(ui_.Drive2);
   l->addWidget(ui_.Dir2, 1);
+  ui_.nouveau_dossier = new QPushButton(QString::fromUtf8("Nouveau dossier…"), w);
+  ui_.nouveau_dossier->setObjectName(QStringLiteral("nouveau_dossier"));
+  l->addWidget(ui_.nouveau_dossier, 0, Qt::AlignLeft);
   l->addSpacing(6);
 
   ui_.Label4 = titre_section(w, "Label4", "3- choix du répertoire des photos");

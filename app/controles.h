@@ -87,6 +87,8 @@ struct Controles {
   QLabel* Label1 = nullptr;
   QLabel* avancement = nullptr;
   Jauge* Shape1 = nullptr;
+  // Beside Dir2: a site usually goes into a new folder.
+  QPushButton* nouveau_dossier = nullptr;
   QPushButton* lancer = nullptr;
   QPushButton* c_aide = nullptr;
   QPushButton* quitter = nullptr;

@@ -1,6 +1,7 @@
 #include "app/dialogues.h"
 
 #include <QDesktopServices>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -18,6 +19,10 @@ class DialoguesSysteme final : public Dialogues {
   bool confirmer(QWidget* parent, const QString& question) override {
     return QMessageBox::question(parent, k_titre, question, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  QString demander_texte(QWidget* parent, const QString& question) override {
+    return QInputDialog::getText(parent, k_titre, question);
   }
 
   void ouvrir(const QString& chemin) override {

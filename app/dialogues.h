@@ -18,6 +18,8 @@ class Dialogues {
   virtual bool confirmer(QWidget* parent, const QString& question) = 0;
   // Opens a document with the desktop's associated application.
   virtual void ouvrir(const QString& chemin) = 0;
+  // A short text typed by the user; empty when cancelled.
+  virtual QString demander_texte(QWidget* parent, const QString& question) = 0;
 };
 
 // Message boxes and the desktop's document opening.

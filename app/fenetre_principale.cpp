@@ -167,6 +167,7 @@ void FenetrePrincipale::connecter_regles() {
   relier(ui_.Drive1, ui_.Dir1, &FenetrePrincipale::regle_dossier_photos);
   relier(ui_.Drive2, ui_.Dir2, &FenetrePrincipale::regle_dossier_web);
 
+  connect(ui_.nouveau_dossier, &QPushButton::clicked, this, [this] { nouveau_dossier_click(); });
   connect(ui_.c_aide, &QPushButton::clicked, this, [this] { aide_click(); });
   connect(ui_.lancer, &QPushButton::clicked, this, [this] { lancer_click(); });
   connect(ui_.quitter, &QPushButton::clicked, this, [this] { quitter_click(); });
@@ -215,6 +216,20 @@ void FenetrePrincipale::regle_dossier_web(const QString& dossier) {
   afficher_message({});
   ui_.Label6->montrer(dossier);
   ui_.Drive2->montrer_lieu_de(dossier);
+}
+
+// Creates a folder inside the chosen web folder and chooses it.
+void FenetrePrincipale::nouveau_dossier_click() {
+  const QString parent = ui_.Dir2->dossier();
+  const QString nom = dialogues_->demander_texte(
+      this, QString::fromUtf8("Nom du nouveau dossier, créé dans %1 :").arg(parent));
+  if (nom.isEmpty()) return;
+  const auto cree = creer_sous_dossier(parent.toStdString(), nom.toStdString());
+  if (!cree.ok()) {
+    signaler_refus(QString::fromStdString(cree.error()));
+    return;
+  }
+  ui_.Dir2->aller_a(QString::fromStdString(cree.value()));
 }
 
 void FenetrePrincipale::signaler_refus(const QString& texte) {

@@ -87,6 +87,7 @@ class FenetrePrincipale : public QWidget {
   void regle_duree();
   void regle_dossier_photos(const QString& dossier);
   void regle_dossier_web(const QString& dossier);
+  void nouveau_dossier_click();
   void aide_click();
   void signaler_refus(const QString& texte);
 

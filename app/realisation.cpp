@@ -52,6 +52,7 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
                                                       c.Dir1,
                                                       c.Text5,
                                                       c.Dir2,
+                                                      c.nouveau_dossier,
                                                       c.Titre_album,
                                                       c.choix_couleur,
                                                       c.choix_fond,
@@ -80,6 +81,7 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
   for (QWidget* w : std::initializer_list<QWidget*>{c.quitter, c.Dir1, c.Dir2}) {
     w->setEnabled(true);
   }
+  c.nouveau_dossier->setEnabled(true);
   // The photo folder may have changed during the run (the place lists stay live).
   c.lancer->setEnabled(nb_photos_ > 0);
   for (QWidget* w : std::initializer_list<QWidget*>{c.Text5, c.Titre_album}) w->setEnabled(true);

@@ -7,6 +7,8 @@
 #include "generator/album_settings.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
+#include "generator/site_files.h"
+#include "generator/text_encoding.h"
 
 namespace galerion {
 
@@ -64,6 +66,17 @@ Status dossier_lisible(const std::string& dossier) {
   std::filesystem::directory_iterator it(dossier, ec);
   if (ec) return echec("Impossible de lire le dossier " + dossier + " : " + raison_systeme(ec));
   return succes();
+}
+
+Result<std::string> creer_sous_dossier(const std::string& parent, const std::string& nom) {
+  const std::string propre = sans_blancs(nom);
+  if (propre.empty() || propre == "." || propre == ".." ||
+      propre.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+    return echec("« " + nom + " » n'est pas un nom de dossier valable (ni vide, ni « / »).");
+  }
+  const std::string chemin = avec_barre_finale(parent) + propre;
+  if (auto s = creer_dossier(chemin); !s.ok()) return echec(s.error());
+  return chemin + "/";
 }
 
 }  // namespace galerion

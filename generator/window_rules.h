@@ -36,4 +36,8 @@ std::string lieu_de(const std::string& dossier, const std::vector<std::string>& 
 // Fails, with the system's reason in French, when the folder cannot be listed.
 Status dossier_lisible(const std::string& dossier);
 
+// Creates the folder nom inside parent (an existing one is fine) and returns its path with a
+// trailing "/". The name is one folder name: not empty, no "/", not "." or "..".
+Result<std::string> creer_sous_dossier(const std::string& parent, const std::string& nom);
+
 }  // namespace galerion

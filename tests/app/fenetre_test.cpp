@@ -316,6 +316,33 @@ class FenetreTest : public QObject {
     QVERIFY2(journal_.signales[0].contains(absent), qPrintable(journal_.signales[0]));
   }
 
+  void nouveau_dossier_du_site_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("cree");
+    QTest::addRow("nom simple") << QString::fromUtf8("Été 2026") << true;
+    QTest::addRow("annulé") << QString() << false;
+    QTest::addRow("avec une barre") << QStringLiteral("a/b") << false;
+    QTest::addRow("parent") << QStringLiteral("..") << false;
+  }
+  void nouveau_dossier_du_site() {
+    QFETCH(QString, nom);
+    QFETCH(bool, cree);
+    auto* dir2 = controle<ListeDossiers>(f_.get(), "Dir2");
+    const QString avant = dir2->dossier();
+    journal_.texte = nom;
+    cliquer(controle<QPushButton>(f_.get(), "nouveau_dossier"));
+    QCOMPARE(journal_.questions.size(), 1);
+    if (cree) {
+      QCOMPARE(dir2->dossier(), avant + nom + "/");
+      QVERIFY(QDir(avant + nom).exists());
+      QCOMPARE(f_->reglages().Dir2, (avant + nom + "/").toStdString());
+    } else {
+      QCOMPARE(dir2->dossier(), avant);
+      QCOMPARE(journal_.signales.size(), nom.isEmpty() ? 0 : 1);
+      QVERIFY(!QDir(avant + "a").exists());
+    }
+  }
+
   void l_arbre_montre_le_dossier_choisi() {
     QTemporaryDir racine;
     QVERIFY(QDir(racine.path()).mkpath("a/b/photos"));

@@ -22,6 +22,7 @@ struct Journal {
   QStringList questions;
   QStringList ouverts;
   bool reponse = true;  // answer to every question
+  QString texte;        // text typed when asked
 };
 
 class FauxDialogues final : public Dialogues {
@@ -33,6 +34,10 @@ class FauxDialogues final : public Dialogues {
     return journal_.reponse;
   }
   void ouvrir(const QString& chemin) override { journal_.ouverts << chemin; }
+  QString demander_texte(QWidget*, const QString& question) override {
+    journal_.questions << question;
+    return journal_.texte;
+  }
 
  private:
   Journal& journal_;

@@ -64,6 +64,22 @@ TEST(LieuDe, LePlusLongParentSansConfondreLesPrefixes) {
   EXPECT_EQ(lieu_de("/tmp", lieux), "/");
 }
 
+TEST(CreerSousDossier, UnSeulNomDeDossier) {
+  const auto tmp = std::filesystem::temp_directory_path() / "galerion-sous-dossier-test";
+  std::filesystem::remove_all(tmp);
+  std::filesystem::create_directories(tmp);
+  const auto cree = creer_sous_dossier(tmp.string(), " site ");
+  ASSERT_TRUE(cree.ok()) << cree.error();
+  EXPECT_EQ(cree.value(), (tmp / "site").string() + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp / "site"));
+  EXPECT_TRUE(creer_sous_dossier(tmp.string(), "site").ok());  // already there: fine
+  for (const char* nom : {"", "  ", ".", "..", "a/b", "/"}) {
+    SCOPED_TRACE(nom);
+    EXPECT_FALSE(creer_sous_dossier(tmp.string(), nom).ok());
+  }
+  std::filesystem::remove_all(tmp);
+}
+
 TEST(DossierLisible, RefuseCeQuiNePeutEtreListe) {
   const auto tmp = std::filesystem::temp_directory_path();
   EXPECT_TRUE(dossier_lisible(tmp.string()).ok());
