@@ -33,6 +33,7 @@ Execution executer(const std::vector<std::string>& arguments) {
     ::close(tube[0]);
     ::dup2(tube[1], 2);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
