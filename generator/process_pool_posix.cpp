@@ -105,7 +105,15 @@ class PoolProcessus final : public ResizerPool {
         }
       }
       if (!bloquant || une_terminee || enfants_.empty()) return;
-      if (fds.empty()) usleep(5000);
+      if (fds.empty()) {
+        // Every child has closed its error output, so each is ending: wait for the first
+        // one rather than poll.
+        int etat = 0;
+        const pid_t r = waitpid(enfants_.front().pid, &etat, 0);
+        terminer(enfants_.front(), r == enfants_.front().pid ? etat : -1);
+        enfants_.pop_front();
+        return;
+      }
     }
   }
 
