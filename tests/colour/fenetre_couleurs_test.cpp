@@ -31,6 +31,7 @@ class SansDialogues final : public Dialogues {
   void signaler(QWidget*, const QString&) override {}
   bool confirmer(QWidget*, const QString&) override { return true; }
   void ouvrir(const QString& chemin) override { ouverts_ << chemin; }
+  QString demander_texte(QWidget*, const QString&) override { return {}; }
 
  private:
   QStringList& ouverts_;
