@@ -9,25 +9,6 @@
 namespace galerion {
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
-  if (c < 0x80) {
-    put(static_cast<unsigned>(c));
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-}
-
 // 0x80..0x9F of Windows-1252; the five unassigned bytes keep their C1 code, as Windows does.
 constexpr std::array<char16_t, 32> k_cp1252_high = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -119,12 +100,33 @@ void CopyBytes(std::span<std::uint8_t> destination, std::span<const std::uint8_t
   }
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
+  if (c < 0x80) {
+    put(static_cast<unsigned>(c));
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+}
+
+char32_t Windows1252CodePoint(std::uint8_t b) {
+  return (b >= 0x80 && b < 0xA0) ? k_cp1252_high[b - 0x80u] : char32_t{b};
+}
+
 std::string Windows1252ToUtf8(std::span<const std::uint8_t> bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const std::uint8_t b : bytes) {
-    append_utf8(out, (b >= 0x80 && b < 0xA0) ? k_cp1252_high[b - 0x80u] : char32_t{b});
-  }
+  for (const std::uint8_t b : bytes) AppendUtf8(out, Windows1252CodePoint(b));
   return out;
 }
 
@@ -168,12 +170,12 @@ std::string WideBytesToText(std::span<const std::uint8_t> bytes) {
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
       const char32_t low = unit(i + 1);
       if (low >= 0xDC00 && low < 0xE000) {
-        append_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    append_utf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t{0xFFFD} : u);
+    AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t{0xFFFD} : u);
   }
   return out;
 }

@@ -1,23 +1,17 @@
 #include "generator/text_encoding.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
+
+#include "exif/EXIF_Utils.h"
 
 namespace galerion {
 namespace {
 
-// Code points of the bytes 0x80..0x9F in Windows-1252; the undefined ones map to
-// themselves (as the platform's conversion does).
-constexpr std::array<char32_t, 32> k_cp1252_80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 std::optional<unsigned char> octet_cp1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-  for (std::size_t i = 0; i < k_cp1252_80.size(); ++i) {
-    if (k_cp1252_80[i] == c) return static_cast<unsigned char>(0x80 + i);
+  for (unsigned b = 0x80; b < 0xA0; ++b) {
+    if (Windows1252CodePoint(static_cast<std::uint8_t>(b)) == c) return static_cast<unsigned char>(b);
   }
   return std::nullopt;
 }
@@ -52,29 +46,6 @@ std::optional<char32_t> lire_utf8(std::string_view s, std::size_t& i) {
   return c;
 }
 
-void ajouter_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-char32_t de_cp1252(unsigned char b) {
-  if (b >= 0x80 && b < 0xA0) return k_cp1252_80[b - 0x80u];
-  return b;
-}
-
 // Case pairs: Latin-1 letters differ by 0x20 (except × and ÷); Latin Extended-A letters
 // come in (upper, lower) pairs at even/odd code points, with a few exceptions.
 char32_t majuscule(char32_t c) {
@@ -106,7 +77,7 @@ std::string convertir_casse(std::string_view s, F f) {
   std::size_t i = 0;
   while (i < s.size()) {
     if (auto c = lire_utf8(s, i)) {
-      ajouter_utf8(out, f(*c));
+      AppendUtf8(out, f(*c));
     } else {
       out.push_back(s[i++]);  // not UTF-8: kept as it is
     }
@@ -139,7 +110,7 @@ std::string vers_cp1252(std::string_view utf8) {
 std::string depuis_cp1252(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char ch : cp1252) ajouter_utf8(out, de_cp1252(static_cast<unsigned char>(ch)));
+  for (char ch : cp1252) AppendUtf8(out, Windows1252CodePoint(static_cast<std::uint8_t>(ch)));
   return out;
 }
 
