@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "colour/media_choice.h"
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
 #include "generator/process_pool.h"
@@ -224,19 +225,9 @@ int main(int argc, char** argv) {
   if (!fichier_son.empty()) {
     // As the window's chooser: the file goes with the chosen kind, or, with no sound
     // chosen, its extension decides.
-    int kind = r.Option3;
-    if (kind == k_son_aucun) {
-      const std::string nom = en_minuscules(fichier_son);
-      const auto fin = [&](const char* ext) {
-        return nom.size() >= 4 && nom.compare(nom.size() - 4, 4, ext) == 0;
-      };
-      kind = fin(".wav") ? k_son_wav : fin(".mp3") ? k_son_mp3 : fin(".mid") ? k_son_mid : -1;
-      if (kind < 0) return erreur_usage("type de fichier son inconnu : « " + fichier_son + " »");
-      r.Option3 = kind;
-    }
-    (kind == k_son_wav ? r.couleurs.fichier_wav
-     : kind == k_son_mp3 ? r.couleurs.fichier_mp3
-                         : r.couleurs.fichier_mid) = fichier_son;
+    const ResultatSon son = enregistrer_son(r.Option3, fichier_son, r.couleurs);
+    if (!son.enregistre) return erreur_usage("type de fichier son inconnu : « " + fichier_son + " »");
+    r.Option3 = son.option3;
   }
 
   const auto programme = dossier_programme();
