@@ -250,7 +250,8 @@ Status GenerationRun::etapes() {
   if (avec_cadres(format)) {
     if (auto s = etape_cadres(); !s.ok()) return s;
   }
-  if (auto s = copier_fond(); !s.ok()) return s;
+  // The background is copied once: the run works on its own snapshot of the settings, so a
+  // second copy before the photo pages would copy the same file again.
   if (auto s = etape_pages_photos(); !s.ok()) return s;
   if (c_.reglages.diaporama) {
     if (auto s = etape_diaporama(); !s.ok()) return s;

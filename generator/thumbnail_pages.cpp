@@ -59,8 +59,8 @@ std::vector<PageSite> pages_miniatures(const RunContext& c) {
     }
     texte += lien_precedent(c, p);
     if (p != nb_pages) {
-      texte += t.nav_suivante + "page" + deux_chiffres(static_cast<long>(std::min(p + 1, nb_pages))) +
-               ".html" + t.nav_suivante_fin + t.fin_page;
+      texte += t.nav_suivante + "page" + deux_chiffres(static_cast<long>(p + 1)) + ".html" +
+               t.nav_suivante_fin + t.fin_page;
     } else {
       texte += t.nav_fin + t.fin_page;
     }

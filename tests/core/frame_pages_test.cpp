@@ -73,10 +73,14 @@ TEST(PageCadres, PremierePagePhotoADroite) {
             t.cadre_entete + "P1.html" + t.cadre_fin + t.choix_fin);
 }
 
+std::string audio(const std::string& son) {
+  return "<audio src=\"" + son +
+         R"(" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)";
+}
+
 TEST(Bandeau, SelonLeSonLeFondEtLeRetour) {
   const std::string entete_aucun =
       t.bandeau_entete.substr(0, t.bandeau_entete.size() - 1) + "  ";
-  const std::string audio = R"(<audio src="son.mp3" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)";
   struct Cas {
     const char* nom;
     int son;
@@ -86,15 +90,14 @@ TEST(Bandeau, SelonLeSonLeFondEtLeRetour) {
       {"aucun son, sans fond", k_son_aucun, false, true, entete_aucun + t.bandeau_corps_fond,
        t.bandeau_retour_index},
       {"mp3 avec fond", k_son_mp3, true, false,
-       t.bandeau_entete + "<bgsound src=\"son.mp3\" loop=-1>" + t.bandeau_corps_fond, audio},
+       t.bandeau_entete + "<bgsound src=\"son.mp3\" loop=-1>" + t.bandeau_corps_fond,
+       audio("son.mp3")},
       {"wav sans fond", k_son_wav, false, true,
        t.bandeau_entete + "<bgsound src=\"son.wav\" loop=-1>" + t.bandeau_corps,
-       std::string(R"(<audio src="son.wav" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)") +
-           t.bandeau_retour_index},
+       audio("son.wav") + t.bandeau_retour_index},
       {"mid avec fond", k_son_mid, true, true,
        t.bandeau_entete + "<bgsound src=\"son.mid\" loop=-1>" + t.bandeau_corps_fond,
-       std::string(R"(<audio src="son.mid" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)") +
-           t.bandeau_retour_index},
+       audio("son.mid") + t.bandeau_retour_index},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
