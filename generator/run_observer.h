@@ -3,21 +3,25 @@
 // galerion-cli prints them. Calls come from the thread that runs the generation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace galerion {
 
-// A photo whose images could not be made, with the resizer's reason.
+// A photo left out of the site (its images could not be made, its name cannot be
+// published...), with the reason.
 struct EchecImage {
   std::string photo;   // source path
-  std::string raison;  // French, from the resizer
+  std::string raison;  // French
 };
 
 struct Bilan {
-  bool reussi = false;             // every page and image was written
+  bool reussi = false;             // every photo is in the site and every file was written
   std::string message;             // the final message line
-  std::vector<EchecImage> echecs;  // photos the resizer could not make
+  std::size_t nb_photos = 0;       // photos found in the photo folder
+  std::size_t nb_publiees = 0;     // photos that are in the site
+  std::vector<EchecImage> echecs;  // photos left out of the site
   std::vector<std::string> avertissements;
 };
 
