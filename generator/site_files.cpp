@@ -49,6 +49,10 @@ Status ecrire_octets(const std::string& chemin, std::string_view octets) {
 
 }  // namespace
 
+Status ecrire_fichier(const std::string& chemin, std::string_view octets) {
+  return ecrire_octets(chemin, octets);
+}
+
 Status ecrire_page(const std::string& chemin, std::string_view texte_utf8) {
   std::string octets = vers_cp1252(texte_utf8);
   octets += "\r\n";

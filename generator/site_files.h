@@ -17,6 +17,9 @@ Status ecrire_page(const std::string& chemin, std::string_view texte_utf8);
 // A data file: each line encoded to Windows-1252 and followed by CR LF.
 Status ecrire_lignes(const std::string& chemin, const std::vector<std::string>& lignes_utf8);
 
+// Any file of the site: the bytes as they are, through a temporary file renamed into place.
+Status ecrire_fichier(const std::string& chemin, std::string_view octets);
+
 // Copies a file byte for byte, replacing the destination.
 Status copier_fichier(const std::string& source, const std::string& destination);
 
