@@ -1,9 +1,35 @@
 #include "colour/media_choice.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "generator/raison_systeme.h"
+
 namespace galerion {
 namespace {
 
 char en_minuscule(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Opens a file for reading without blocking on a FIFO, and checks it is a regular file.
+// Returns the descriptor, or -1 with the reason in `raison`.
+int ouvrir_fichier_ordinaire(const std::string& fichier, std::string& raison) {
+  const int fd = ::open(fichier.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    raison = raison_systeme(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    raison = S_ISDIR(st.st_mode) ? "c'est un dossier" : "ce n'est pas un fichier ordinaire";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 }  // namespace
 
@@ -98,6 +124,29 @@ std::optional<std::string> enregistrer_fond(const std::string& fichier, bool ima
            " » ne peut pas être lue comme une image GIF : l'arrière plan reste inchangé";
   }
   if (schema.fond_image) schema.fichier_fond = fichier;
+  return std::nullopt;
+}
+
+std::optional<std::string> controle_fond(const std::string& fichier) {
+  const std::string debut = "L'image d'arrière-plan « " + fichier + " » ne peut pas être utilisée : ";
+  if (!finit_par_extension(fichier, ".gif")) return debut + "ce n'est pas un fichier .gif";
+  std::string raison;
+  const int fd = ouvrir_fichier_ordinaire(fichier, raison);
+  if (fd < 0) return debut + raison;
+  char signature[6] = {};
+  const ssize_t n = ::read(fd, signature, sizeof signature);
+  ::close(fd);
+  if (n != 6 || (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0)) {
+    return debut + "ce n'est pas une image GIF";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> controle_son(const std::string& fichier) {
+  std::string raison;
+  const int fd = ouvrir_fichier_ordinaire(fichier, raison);
+  if (fd < 0) return "Le fichier son « " + fichier + " » ne peut pas être utilisé : " + raison;
+  ::close(fd);
   return std::nullopt;
 }
 

@@ -64,4 +64,11 @@ ActionFond action_fond(const std::string& fichier);
 std::optional<std::string> enregistrer_fond(const std::string& fichier, bool image_chargee,
                                             ColourScheme& schema);
 
+// What a run checks of the files it publishes as they are, before writing anything: the
+// background must be a readable GIF file (by its name, as the chooser offers, and by its
+// content), the sound a readable regular file. nullopt when fine, else a French message
+// that names the file and says why.
+std::optional<std::string> controle_fond(const std::string& fichier);
+std::optional<std::string> controle_son(const std::string& fichier);
+
 }  // namespace galerion

@@ -1,8 +1,16 @@
 #include "generator/generation_run.h"
 
-#include <filesystem>
-#include <map>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+
+#include "colour/media_choice.h"
 #include "exif/photo_properties.h"
 #include "generator/choice_frames.h"
 #include "generator/frame_outputs.h"
@@ -13,6 +21,7 @@
 #include "generator/site_files.h"
 #include "generator/text_encoding.h"
 #include "generator/thumbnail_pages.h"
+#include "tools/cresizer/empreinte.h"
 
 namespace galerion {
 namespace {
@@ -58,6 +67,31 @@ Result<std::vector<std::string>> lister_jpeg(const std::string& dossier, const c
   return noms;
 }
 
+// The folders of the site that hold the resizer's copies.
+std::vector<std::string> dossiers_images(int format) {
+  std::vector<std::string> d{"jpeg"};
+  if (sans_cadre(format)) d.push_back("mini");
+  if (avec_cadres(format)) d.push_back("minia");
+  return d;
+}
+
+// The resizer's temporary files: ".cresizer-" and six letters or digits.
+bool est_temporaire_cresizer(const std::string& nom) {
+  const std::string prefixe = ".cresizer-";
+  return nom.size() == prefixe.size() + 6 && nom.compare(0, prefixe.size(), prefixe) == 0 &&
+         std::all_of(nom.begin() + static_cast<long>(prefixe.size()), nom.end(),
+                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
+}
+
+// Calls f(name, path) for each entry of a folder; a folder that cannot be read has none.
+template <typename F>
+void pour_chaque_entree(const std::string& dossier, F f) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+    f(it->path().filename().string(), it->path().string());
+  }
+}
+
 }  // namespace
 
 Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
@@ -72,31 +106,56 @@ GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
   c_.message = [this](const std::string& texte) { obs_.message(texte); };
 }
 
+GenerationRun::~GenerationRun() {
+  if (verrou_ >= 0) ::close(verrou_);
+}
+
 void GenerationRun::avancer(long pas) {
   progression_ += pas;
   obs_.progression(progression_, progression_total_);
 }
 
+void GenerationRun::avertir(const std::string& texte) {
+  avertissements_.push_back(texte);
+  obs_.avertissement(texte);
+}
+
+void GenerationRun::ecarter(const std::string& photo, const std::string& raison) {
+  echecs_.push_back({c_.rep_photos + photo, raison});
+}
+
 Bilan GenerationRun::executer() {
-  const long pas = pas_par_photo(c_.reglages.Option1);
-  pool_.si_terminee([this, pas](const TacheImage&, const EchecImage* echec_image) {
-    if (echec_image != nullptr) echecs_.push_back(*echec_image);
-    avancer(pas);
+  pool_.si_terminee([this](const TacheImage& tache, const EchecImage* echec_image) {
+    const std::size_t i = index_tache_.at(tache.source);
+    if (echec_image != nullptr) {
+      echecs_.push_back(*echec_image);
+      image_ratee_[i] = true;
+    }
+    ++images_finies_;
+    obs_.message("Photos réduites : " + std::to_string(images_finies_) + " sur " +
+                 std::to_string(images_a_faire_));
+    avancer(pas_image_);
   });
   const Status resultat = etapes();
   // Images already started are always waited for: the run never ends with copies still
   // being written.
   pool_.attendre_tout();
+  if (verrou_ >= 0) {
+    ::close(verrou_);
+    verrou_ = -1;
+  }
 
   Bilan bilan;
   bilan.avertissements = avertissements_;
   bilan.echecs = echecs_;
+  bilan.nb_photos = nb_photos_;
+  bilan.nb_publiees = resultat.ok() ? c_.photos.size() : 0;
   if (!resultat.ok()) {
     bilan.message = resultat.error();
   } else if (!echecs_.empty()) {
     bilan.message = "Pages écrites, mais " + std::to_string(echecs_.size()) +
-                    (echecs_.size() == 1 ? " photo n'a pas pu être réduite : "
-                                         : " photos n'ont pas pu être réduites : ");
+                    (echecs_.size() == 1 ? " photo n'est pas dans le site : "
+                                         : " photos ne sont pas dans le site : ");
     for (std::size_t i = 0; i < echecs_.size(); ++i) {
       if (i != 0) bilan.message += " ; ";
       bilan.message += "« " + fs::path(echecs_[i].photo).filename().string() + " » (" +
@@ -112,10 +171,12 @@ Bilan GenerationRun::executer() {
 }
 
 Status GenerationRun::ecrire(const PageSite& page) {
-  if (arret_demande()) {
-    return echec("Réalisation interrompue à votre demande ; les fichiers déjà écrits restent.");
-  }
+  if (arret_demande()) return echec_arret();
   return ecrire_page(page.chemin, page.texte);
+}
+
+Erreur GenerationRun::echec_arret() const {
+  return echec("Réalisation interrompue à votre demande ; les fichiers déjà écrits restent.");
 }
 
 Status GenerationRun::preparer() {
@@ -135,99 +196,196 @@ Status GenerationRun::preparer() {
   if (photos->empty()) {
     return echec("Le dossier des photos « " + c_.rep_photos + " » ne contient aucune photo JPEG.");
   }
-  c_.photos = std::move(photos).value();
+  nb_photos_ = photos->size();
 
   std::error_code ec;
   if (!fs::is_directory(c_.rep_web, ec)) {
     return echec("Le dossier des pages web « " + c_.rep_web + " » n'existe pas ou n'est pas un dossier.");
   }
-
   // A copy written into the photo folder would replace its original.
-  std::vector<std::string> dossiers_copies{"jpeg"};
-  if (sans_cadre(r.Option1)) dossiers_copies.push_back("mini");
-  if (avec_cadres(r.Option1)) dossiers_copies.push_back("minia");
-  for (const auto& d : dossiers_copies) {
+  for (const auto& d : dossiers_images(r.Option1)) {
     if (meme_dossier(c_.rep_web + d, c_.rep_photos)) {
       return echec("Le dossier « " + c_.rep_web + d +
                    " » où les copies réduites sont écrites est le dossier des photos : les "
                    "originaux seraient remplacés. Choisissez un autre dossier de pages web.");
     }
   }
+  if (auto s = verrouiller(); !s.ok()) return s;
+  if (auto s = verifier_medias(); !s.ok()) return s;
+  nettoyer_temporaires();
 
-  // Two photos that give the same name: the later page and copies replace the earlier ones;
-  // say so, since one photo then disappears from the album.
-  std::map<std::string, std::size_t> par_page;
-  std::map<std::string, std::size_t> par_nom;
-  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    for (auto [table, nom, quoi] :
-         {std::tuple{&par_page, c_.nom_page_de(i), "la même page"},
-          std::tuple{&par_nom, c_.nom_affiche_de(i), "le même nom"}}) {
-      auto [it, nouveau] = table->emplace(nom, i);
-      if (!nouveau) {
-        const std::string texte = "Attention : « " + c_.photos[it->second] + " » et « " +
-                                  c_.photos[i] + " » donnent " + quoi + " « " + nom +
-                                  " » : la seconde remplace la première.";
-        avertissements_.push_back(texte);
-        obs_.avertissement(texte);
-        it->second = i;
-      }
-    }
-  }
+  // Published names: a collision renames the later photo, it never hides it.
+  NomsPublies noms = noms_publies(photos.value(), r.Check3, r.Check4);
+  for (const auto& a : noms.avertissements) avertir(a);
 
-  // One resizer job per photo, all its sizes at once (largest first). A destination shared
-  // by two photos is made only from the later one, as its page is.
-  std::map<std::string, std::size_t> dernier;
-  taches_.assign(c_.photos.size(), {});
-  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    const std::string nom = c_.nom_affiche_de(i);
-    auto& tache = taches_[i];
-    tache.source = c_.rep_photos + c_.photos[i];
-    tache.sorties.push_back({k_largeur_photo, c_.rep_web + "jpeg/" + nom});
-    if (sans_cadre(r.Option1)) tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom});
-    if (avec_cadres(r.Option1)) {
-      tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom});
+  // A name too long for the file system fails that photo alone.
+  long nom_max = ::pathconf(c_.rep_web.c_str(), _PC_NAME_MAX);
+  if (nom_max <= 0) nom_max = 255;
+  for (std::size_t i = 0; i < photos->size(); ++i) {
+    const std::string& nom = noms.noms[i];
+    const std::size_t longueur = std::max(nom.size(), nom_page(nom).size());
+    if (longueur > static_cast<std::size_t>(nom_max)) {
+      ecarter((*photos)[i], "son nom publié ferait " + std::to_string(longueur) +
+                                " octets, plus que les " + std::to_string(nom_max) +
+                                " que permet le système de fichiers");
+      continue;
     }
-    for (const auto& s : tache.sorties) dernier[s.destination] = i;
+    c_.photos.push_back((*photos)[i]);
+    c_.noms.push_back(nom);
   }
-  for (std::size_t i = 0; i < taches_.size(); ++i) {
-    auto& sorties = taches_[i].sorties;
-    std::erase_if(sorties, [&](const SortieImage& s) { return dernier[s.destination] != i; });
-  }
-  soumise_.assign(c_.photos.size(), false);
+  // Every name the folder's photos give, published or not: the copies the run keeps.
+  noms_du_dossier_.insert(noms.noms.begin(), noms.noms.end());
   return succes();
 }
 
-Status GenerationRun::assurer_images(std::size_t i) {
-  if (!dossiers_images_prets_) {
-    // The job of a photo writes all its sizes at once, so every folder it writes into must
-    // exist before the first job starts.
-    const int format = c_.reglages.Option1;
-    if (sans_cadre(format)) {
-      if (auto s = creer_dossier(c_.rep_web + "mini"); !s.ok()) return s;
-    }
-    if (avec_cadres(format)) {
-      if (auto s = creer_dossier(c_.rep_web + "minia"); !s.ok()) return s;
-    }
-    dossiers_images_prets_ = true;
+Status GenerationRun::verrouiller() {
+  // A lock on the site folder itself: held as long as the descriptor is open, gone with the
+  // process, and it leaves no file in the site.
+  verrou_ = ::open(c_.rep_web.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (verrou_ < 0) {
+    return echec("Impossible d'ouvrir le dossier des pages web « " + c_.rep_web +
+                 " » : " + raison_systeme(errno));
   }
-  if (soumise_.at(i)) return succes();
-  soumise_[i] = true;
-  if (taches_[i].sorties.empty()) {
-    avancer(pas_par_photo(c_.reglages.Option1));
-  } else if (auto s = pool_.soumettre(taches_[i]); !s.ok()) {
-    return s;
+  if (::flock(verrou_, LOCK_EX | LOCK_NB) != 0) {
+    const int numero = errno;
+    ::close(verrou_);
+    verrou_ = -1;
+    if (numero == EWOULDBLOCK) {
+      return echec("Une autre réalisation est en train d'écrire dans le dossier « " +
+                   c_.rep_web + " » : attendez qu'elle se termine, puis relancez.");
+    }
+    return echec("Impossible de réserver le dossier des pages web « " + c_.rep_web +
+                 " » : " + raison_systeme(numero));
   }
-  pool_.recolter();
   return succes();
+}
+
+Status GenerationRun::verifier_medias() {
+  auto& couleurs = c_.reglages.couleurs;
+  if (couleurs.fond_image) {
+    if (couleurs.fichier_fond.empty()) couleurs.fichier_fond = c_.chemin_appli + "back/modele.gif";
+    if (auto m = controle_fond(couleurs.fichier_fond)) return echec(*m);
+  }
+  if (avec_cadres(c_.reglages.Option1)) {
+    std::string* chemin = nullptr;
+    const char* defaut = nullptr;
+    switch (c_.reglages.Option3) {
+      case k_son_wav: chemin = &couleurs.fichier_wav, defaut = "wav.don"; break;
+      case k_son_mp3: chemin = &couleurs.fichier_mp3, defaut = "mp3.don"; break;
+      case k_son_mid: chemin = &couleurs.fichier_mid, defaut = "mid.don"; break;
+      default: break;
+    }
+    if (chemin != nullptr) {
+      if (chemin->empty()) *chemin = c_.chemin_appli + defaut;
+      if (auto m = controle_son(*chemin)) return echec(*m);
+    }
+  }
+  return succes();
+}
+
+void GenerationRun::nettoyer_temporaires() {
+  // What a killed run left: the writer's temporary files in the site and its folders, the
+  // resizer's in the image folders. Only those exact patterns; the lock guarantees that no
+  // other run is writing them now.
+  std::vector<std::string> dossiers{c_.rep_web};
+  for (const char* d : {"jpeg", "mini", "minia"}) dossiers.push_back(c_.rep_web + d);
+  for (const auto& dossier : dossiers) {
+    const bool images = dossier != c_.rep_web;
+    pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
+      if (est_temporaire_galerion(nom) || (images && est_temporaire_cresizer(nom))) {
+        ::unlink(chemin.c_str());
+      }
+    });
+  }
+}
+
+Status GenerationRun::etape_images() {
+  const int format = c_.reglages.Option1;
+  const long pas = pas_par_photo(format);
+  // An image counts for all but one step of its photo; the page for the last.
+  pas_image_ = pas - 1;
+  std::vector<TacheImage> taches;
+  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
+    TacheImage tache;
+    tache.source = c_.rep_photos + c_.photos[i];
+    const std::string nom = c_.nom_affiche_de(i);
+    tache.sorties.push_back({k_largeur_photo, c_.rep_web + "jpeg/" + nom});
+    if (sans_cadre(format)) tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom});
+    if (avec_cadres(format)) {
+      tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom});
+    }
+    // The copies that are up to date and whole are decided here, so that an unchanged album
+    // starts no resizer at all.
+    struct stat st {};
+    if (::stat(tache.source.c_str(), &st) == 0) {
+      const cresizer::EtatFichier etat = cresizer::etat_fichier(st);
+      std::erase_if(tache.sorties, [&](const SortieImage& s) {
+        return cresizer::sortie_a_jour(s.destination, etat, s.largeur);
+      });
+    }
+    taches.push_back(std::move(tache));
+  }
+  image_ratee_.assign(c_.photos.size(), false);
+  images_a_faire_ = static_cast<std::size_t>(
+      std::count_if(taches.begin(), taches.end(), [](const TacheImage& t) { return !t.sorties.empty(); }));
+  for (std::size_t i = 0; i < taches.size(); ++i) {
+    if (taches[i].sorties.empty()) {
+      avancer(pas_image_);
+      continue;
+    }
+    if (arret_demande()) return echec_arret();
+    index_tache_[taches[i].source] = i;
+    if (auto s = pool_.soumettre(taches[i]); !s.ok()) return s;
+    pool_.recolter();
+  }
+  pool_.attendre_tout();
+
+  // A photo without its images is left out of every page and list.
+  std::vector<std::string> photos, noms;
+  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
+    if (image_ratee_[i]) {
+      avancer(1);  // its page step, which will not come
+      continue;
+    }
+    photos.push_back(c_.photos[i]);
+    noms.push_back(c_.noms[i]);
+  }
+  c_.photos = std::move(photos);
+  c_.noms = std::move(noms);
+  return succes();
+}
+
+void GenerationRun::retirer_copies_perimees() {
+  // Copies that an earlier run made for photos that are no longer in the folder, and their
+  // pages. Only files that carry the resizer's stamp are removed, and the page only of such
+  // a copy: nothing the user put into the site is touched.
+  std::set<std::string> pages;
+  for (const auto& nom : noms_du_dossier_) pages.insert(nom_page(nom));
+  for (const char* d : {"jpeg", "mini", "minia"}) {
+    const std::string dossier = c_.rep_web + d + "/";
+    const bool pages_ici = std::string(d) == "jpeg";
+    std::vector<std::string> a_retirer;
+    pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
+      if (noms_du_dossier_.count(nom) != 0 || !cresizer::est_sortie_cresizer(chemin)) return;
+      a_retirer.push_back(nom);
+    });
+    for (const auto& nom : a_retirer) {
+      ::unlink((dossier + nom).c_str());
+      const std::string page = nom_page(nom);
+      if (pages_ici && pages.count(page) == 0) {
+        struct stat st {};
+        if (::lstat((dossier + page).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+          ::unlink((dossier + page).c_str());
+        }
+      }
+    }
+  }
 }
 
 Status GenerationRun::copier_fond() {
   const auto& couleurs = c_.reglages.couleurs;
   if (!couleurs.fond_image) return succes();
-  const std::string fond = couleurs.fichier_fond.empty()
-                               ? c_.chemin_appli + "back/modele.gif"
-                               : couleurs.fichier_fond;
-  return copier_fichier(fond, c_.rep_web + "back.gif");
+  return copier_fichier(couleurs.fichier_fond, c_.rep_web + "back.gif");
 }
 
 Status GenerationRun::etapes() {
@@ -239,10 +397,26 @@ Status GenerationRun::etapes() {
   obs_.message("Création du répertoire JPEG");
   if (auto s = creer_dossier(c_.rep_web + "jpeg"); !s.ok()) return s;
   c_.rep_jpeg = c_.rep_web + "jpeg/";
+  if (sans_cadre(format)) {
+    obs_.message("Création du sous répertoires mini");
+    if (auto s = creer_dossier(c_.rep_web + "mini"); !s.ok()) return s;
+    c_.rep_mini = c_.rep_web + "mini/";
+  }
+  if (avec_cadres(format)) {
+    if (auto s = creer_dossier(c_.rep_web + "minia"); !s.ok()) return s;
+    c_.rep_minia = c_.rep_web + "minia/";
+  }
 
-  progression_total_ = pas_par_photo(format) * static_cast<long>(c_.photos.size());
+  progression_total_ = pas_par_photo(format) * static_cast<long>(nb_photos_);
   progression_ = 0;
   obs_.progression(progression_, progression_total_);
+  // Photos left out for their names count as done.
+  avancer(pas_par_photo(format) * static_cast<long>(nb_photos_ - c_.photos.size()));
+
+  // Images first: a page may only show an image that the run made.
+  if (auto s = etape_images(); !s.ok()) return s;
+  retirer_copies_perimees();
+  if (c_.photos.empty()) return echec("Aucune photo n'a pu être publiée.");
 
   if (sans_cadre(format)) {
     if (auto s = etape_sans_cadre(); !s.ok()) return s;
@@ -250,8 +424,6 @@ Status GenerationRun::etapes() {
   if (avec_cadres(format)) {
     if (auto s = etape_cadres(); !s.ok()) return s;
   }
-  // The background is copied once: the run works on its own snapshot of the settings, so a
-  // second copy before the photo pages would copy the same file again.
   if (auto s = etape_pages_photos(); !s.ok()) return s;
   if (c_.reglages.diaporama) {
     if (auto s = etape_diaporama(); !s.ok()) return s;
@@ -260,24 +432,15 @@ Status GenerationRun::etapes() {
 }
 
 Status GenerationRun::etape_sans_cadre() {
-  obs_.message("Création du sous répertoires mini");
-  if (auto s = creer_dossier(c_.rep_web + "mini"); !s.ok()) return s;
-  c_.rep_mini = c_.rep_web + "mini/";
   obs_.message("création des pages miniatures ");
-  const auto pages = pages_miniatures(c_);
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (auto s = ecrire(pages[p]); !s.ok()) return s;
-    for (std::size_t i = p * k_par_page; i < std::min(c_.photos.size(), (p + 1) * k_par_page); ++i) {
-      if (auto s = assurer_images(i); !s.ok()) return s;
-    }
+  for (const auto& page : pages_miniatures(c_)) {
+    if (auto s = ecrire(page); !s.ok()) return s;
   }
   return ecrire(page_debut(c_));
 }
 
 Status GenerationRun::etape_cadres() {
   obs_.message("création des pages miniatures");
-  if (auto s = creer_dossier(c_.rep_web + "minia"); !s.ok()) return s;
-  c_.rep_minia = c_.rep_web + "minia/";
   if (auto s = etape_son_bandeau(); !s.ok()) return s;
   if (auto s = etape_cadres_choix(); !s.ok()) return s;
   if (auto s = etape_page_cadres(); !s.ok()) return s;
@@ -286,18 +449,16 @@ Status GenerationRun::etape_cadres() {
 }
 
 Status GenerationRun::etape_son_bandeau() {
-  auto& couleurs = c_.reglages.couleurs;
-  std::string* chemin = nullptr;
-  const char* defaut = nullptr;
+  const auto& couleurs = c_.reglages.couleurs;
+  const std::string* chemin = nullptr;
   switch (c_.reglages.Option3) {
-    case k_son_wav: chemin = &couleurs.fichier_wav, defaut = "wav.don"; break;
-    case k_son_mp3: chemin = &couleurs.fichier_mp3, defaut = "mp3.don"; break;
-    case k_son_mid: chemin = &couleurs.fichier_mid, defaut = "mid.don"; break;
+    case k_son_wav: chemin = &couleurs.fichier_wav; break;
+    case k_son_mp3: chemin = &couleurs.fichier_mp3; break;
+    case k_son_mid: chemin = &couleurs.fichier_mid; break;
     default: break;
   }
   if (chemin != nullptr) {
     obs_.message("création fichier son ");
-    if (chemin->empty()) *chemin = c_.chemin_appli + defaut;
     if (auto s = copier_fichier(*chemin, c_.rep_web + fichier_son_site(c_.reglages.Option3));
         !s.ok()) {
       return s;
@@ -309,13 +470,8 @@ Status GenerationRun::etape_son_bandeau() {
 Status GenerationRun::etape_cadres_choix() {
   const std::vector<PageSite> cadres =
       c_.reglages.Check7 ? std::vector<PageSite>{g_framec(c_)} : n_framec(c_);
-  const std::size_t par_cadre =
-      c_.reglages.Check7 ? c_.photos.size() : static_cast<std::size_t>(c_.nb_miniatures);
-  for (std::size_t f = 0; f < cadres.size(); ++f) {
-    if (auto s = ecrire(cadres[f]); !s.ok()) return s;
-    for (std::size_t i = f * par_cadre; i < std::min(c_.photos.size(), (f + 1) * par_cadre); ++i) {
-      if (auto s = assurer_images(i); !s.ok()) return s;
-    }
+  for (const auto& cadre : cadres) {
+    if (auto s = ecrire(cadre); !s.ok()) return s;
   }
   premiere_page_photo_ = echapper_html(c_.nom_page_de(0));
   return succes();
@@ -328,16 +484,32 @@ Status GenerationRun::etape_page_cadres() {
 
 Status GenerationRun::etape_pages_photos() {
   obs_.message("création des pages photos ");
-  std::vector<std::string> titres{entete_titres(c_.photos.size())};
+  // The slideshow's two lists go line for line: a photo whose name holds a line break or
+  // another control character is left out of both.
+  std::vector<std::size_t> diapo;
+  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
+    if (!a_caractere_controle(c_.photos[i])) {
+      diapo.push_back(i);
+    } else if (c_.reglages.diaporama) {
+      avertir("Attention : le nom de « " + c_.photos[i] +
+              " » contient un caractère de contrôle : la photo n'est pas dans le diaporama.");
+    }
+  }
+  std::vector<std::string> titres{entete_titres(diapo.size())};
   const bool lire = lecture_proprietes_utile(c_.reglages);
+  std::size_t d = 0;
   for (std::size_t i = 0; i < c_.photos.size(); ++i) {
     const ProprietesPhoto lu = lire ? ex_if(c_.rep_photos + c_.photos[i]) : ProprietesPhoto{};
     const TextesPhoto textes = textes_photo(c_, i, lu);
-    if (c_.reglages.titres_diaporama) titres.push_back(ligne_titre(textes.titre));
+    const bool dans_diapo = d < diapo.size() && diapo[d] == i;
+    if (dans_diapo) ++d;
+    if (dans_diapo && c_.reglages.titres_diaporama) titres.push_back(ligne_titre(textes.titre));
     obs_.message("création  page photo " + c_.nom_affiche_de(i));
     if (auto s = ecrire(page_photo(c_, i, textes)); !s.ok()) return s;
-    if (auto s = assurer_images(i); !s.ok()) return s;
+    avancer(1);
   }
+  liste_diaporama_.clear();
+  for (std::size_t i : diapo) liste_diaporama_.push_back(encoder_url(c_.nom_affiche_de(i)));
   return ecrire_lignes(c_.rep_web + "titre.dat", titres);
 }
 
@@ -349,12 +521,10 @@ Status GenerationRun::etape_diaporama() {
   }
   if (auto s = ecrire(page_tour(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_diaporama_php(c_)); !s.ok()) return s;
-  // liste.dat names the copies that are in the jpeg folder now, so every image must be done.
-  pool_.attendre_tout();
-  auto images = lister_jpeg(c_.rep_jpeg, "le dossier");
-  if (!images.ok()) return echec(images.error());
-  obs_.message(std::to_string(images->size()));
-  return ecrire_lignes(c_.rep_web + "liste.dat", images.value());
+  // Exactly this run's photos, in the order of titre.dat; names percent-encoded, so that
+  // the file holds no markup whatever a browser takes it for.
+  obs_.message(std::to_string(liste_diaporama_.size()));
+  return ecrire_lignes(c_.rep_web + "liste.dat", liste_diaporama_);
 }
 
 }  // namespace galerion

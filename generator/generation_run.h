@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,15 @@ class GenerationRun {
   // chemin_appli: the program folder (templates, cresizer), with a trailing "/".
   GenerationRun(AlbumSettings reglages, std::string chemin_appli, RunObserver& observateur,
                 ResizerPool& pool);
+  ~GenerationRun();
+  GenerationRun(const GenerationRun&) = delete;
+  GenerationRun& operator=(const GenerationRun&) = delete;
 
   // Runs every step; the result is also handed to the observer's fin().
   Bilan executer();
 
-  // Asks the run to stop after the step under way (thread-safe). Pages already written
-  // stay whole; the images started are waited for.
+  // Asks the run to stop after the page or image job under way (thread-safe). Pages
+  // already written stay whole; the images started are waited for.
   void demander_arret() { arret_ = true; }
 
   // The settings as the run normalised them (Text5, the title size, the sound paths
@@ -44,8 +49,13 @@ class GenerationRun {
  private:
   Status etapes();
   Status preparer();
+  Status verrouiller();
+  Status verifier_medias();
+  void nettoyer_temporaires();
   Status ecrire(const PageSite& page);
-  Status assurer_images(std::size_t i);
+  Erreur echec_arret() const;
+  Status etape_images();
+  void retirer_copies_perimees();
   Status etape_sans_cadre();
   Status etape_cadres();
   Status etape_son_bandeau();
@@ -55,18 +65,26 @@ class GenerationRun {
   Status etape_diaporama();
   Status copier_fond();
   void avancer(long pas);
+  void avertir(const std::string& texte);
+  void ecarter(const std::string& photo, const std::string& raison);
   bool arret_demande() const { return arret_; }
 
   RunContext c_;
   RunObserver& obs_;
   ResizerPool& pool_;
   std::atomic<bool> arret_{false};
+  int verrou_ = -1;  // the site folder, locked for the run's length
+  std::size_t nb_photos_ = 0;
   long progression_ = 0;
   long progression_total_ = 0;
+  long pas_image_ = 1;
   std::string premiere_page_photo_;
-  std::vector<TacheImage> taches_;  // one per photo, by photo index
-  std::vector<bool> soumise_;
-  bool dossiers_images_prets_ = false;
+  std::map<std::string, std::size_t> index_tache_;  // source path -> photo index
+  std::vector<bool> image_ratee_;
+  std::size_t images_a_faire_ = 0;
+  std::size_t images_finies_ = 0;
+  std::set<std::string> noms_du_dossier_;
+  std::vector<std::string> liste_diaporama_;
   std::vector<EchecImage> echecs_;
   std::vector<std::string> avertissements_;
 };

@@ -1,6 +1,7 @@
 #include "generator/photo_names.h"
 
 #include <algorithm>
+#include <set>
 
 #include "generator/text_encoding.h"
 
@@ -21,6 +22,45 @@ std::string nom_page(std::string_view nom) {
   const auto point = nom.find('.');
   const std::string_view base = point == std::string_view::npos ? nom : nom.substr(0, point + 1);
   return std::string(base) + "html";
+}
+
+NomsPublies noms_publies(const std::vector<std::string>& fichiers, bool base_majuscule,
+                         bool extension_majuscule) {
+  NomsPublies r;
+  std::set<std::string> pris;  // names and pages already given
+  for (const auto& fichier : fichiers) {
+    const std::string nom = nom_affiche(fichier, base_majuscule, extension_majuscule);
+    std::string choisi = nom;
+    for (int n = 2; pris.count(choisi) != 0 || pris.count(nom_page(choisi)) != 0; ++n) {
+      const auto point = nom.find('.');
+      const auto coupe = point == std::string::npos ? nom.size() : point;
+      choisi = nom.substr(0, coupe) + "_" + std::to_string(n) + nom.substr(coupe);
+    }
+    if (choisi != nom) {
+      // The earlier photo that holds the name or the page.
+      std::string autre;
+      for (std::size_t j = 0; j < r.noms.size(); ++j) {
+        if (r.noms[j] == nom || nom_page(r.noms[j]) == nom_page(nom)) {
+          autre = fichiers[j];
+          break;
+        }
+      }
+      r.avertissements.push_back("Attention : « " + autre + " » et « " + fichier +
+                                 " » donnent le même nom « " + nom +
+                                 " » : la seconde est publiée sous le nom « " + choisi + " ».");
+    }
+    pris.insert(choisi);
+    pris.insert(nom_page(choisi));
+    r.noms.push_back(std::move(choisi));
+  }
+  return r;
+}
+
+bool a_caractere_controle(std::string_view nom) {
+  return std::any_of(nom.begin(), nom.end(), [](char ch) {
+    const auto o = static_cast<unsigned char>(ch);
+    return o < 0x20 || o == 0x7F;
+  });
 }
 
 bool est_nom_jpeg(std::string_view nom_fichier) {

@@ -14,6 +14,21 @@ std::string nom_affiche(std::string_view nom_fichier, bool base_majuscule,
                         bool extension_majuscule);
 std::string nom_page(std::string_view nom_affiche);
 
+// The published names of the photos of one album, in list order: nom_affiche of each,
+// except that a photo whose name or page would be that of an earlier photo gets its stem
+// (the name before its first dot) followed by "_2" (or "_3"...), so that no photo hides
+// another. Each renaming gives a warning that names both files.
+struct NomsPublies {
+  std::vector<std::string> noms;
+  std::vector<std::string> avertissements;
+};
+NomsPublies noms_publies(const std::vector<std::string>& fichiers, bool base_majuscule,
+                         bool extension_majuscule);
+
+// True when the name holds a control character (a line break would split a line of the
+// slideshow's lists).
+bool a_caractere_controle(std::string_view nom);
+
 // True for .jpg and .jpeg in any letter case.
 bool est_nom_jpeg(std::string_view nom_fichier);
 

@@ -48,7 +48,8 @@ std::string ligne_titre(std::string titre) {
   for (char& ch : titre) {
     if (ch == '\r' || ch == '\n') ch = ' ';
   }
-  return titre;
+  // Escaped here too: served without a content type, the file may be read as a page.
+  return echapper_html(titre);
 }
 
 }  // namespace galerion

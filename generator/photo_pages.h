@@ -30,7 +30,7 @@ bool lecture_proprietes_utile(const AlbumSettings& r);
 // Line 1 of titre.dat: the photo count between two blanks.
 std::string entete_titres(std::size_t nb_photos);
 
-// A title as one line of titre.dat: line breaks become blanks.
+// A title as one line of titre.dat: line breaks become blanks, markup is escaped.
 std::string ligne_titre(std::string titre);
 
 }  // namespace galerion

@@ -5,6 +5,7 @@
 namespace galerion {
 
 std::string RunContext::nom_affiche_de(std::size_t i) const {
+  if (!noms.empty()) return noms.at(i);
   return nom_affiche(photos.at(i), reglages.Check3, reglages.Check4);
 }
 

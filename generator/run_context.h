@@ -23,7 +23,9 @@ struct RunContext {
   std::string rep_jpeg;
   std::string rep_mini;
   std::string rep_minia;
-  std::vector<std::string> photos;  // File1: real file names in list order
+  std::vector<std::string> photos;  // the published photos: real file names in list order
+  std::vector<std::string> noms;    // their published names (nom_affiche, renamed on a
+                                    // collision); empty: nom_affiche of each photo
 
   // Message-line texts of the writers, in the order they arise.
   std::function<void(const std::string&)> message = [](const std::string&) {};

@@ -1,6 +1,8 @@
-// Writing the site's files. A page is built whole in memory and written in one piece, in
-// Windows-1252, ending with CR LF; it goes to a temporary file that is renamed into place,
-// so a failure (full disk) never leaves a half-written page or destroys the previous one.
+// Writing the site's files. Every file goes to a new temporary file of its folder (short
+// name of fixed length, exclusive creation) that is renamed over its final name: a failure
+// (full disk) never leaves a half-written file or destroys the previous one, and a link
+// planted at a final name is replaced, never followed. A page is built whole in memory and
+// written in one piece, in Windows-1252, ending with CR LF.
 #pragma once
 
 #include <string>
@@ -20,10 +22,16 @@ Status ecrire_lignes(const std::string& chemin, const std::vector<std::string>& 
 // Any file of the site: the bytes as they are, through a temporary file renamed into place.
 Status ecrire_fichier(const std::string& chemin, std::string_view octets);
 
-// Copies a file byte for byte, replacing the destination.
+// Copies a regular file byte for byte, replacing the destination. Anything else as a
+// source (folder, FIFO, device) is refused at once.
 Status copier_fichier(const std::string& source, const std::string& destination);
 
-// Creates a folder; an existing folder is fine, anything else in the way is a failure.
+// Creates a folder; an existing folder is fine, a link in the way is replaced by a folder,
+// anything else in the way is a failure.
 Status creer_dossier(const std::string& chemin);
+
+// Whether a name is one of the writer's temporary files (".galerion-" and six letters or
+// digits), which a killed run may leave behind.
+bool est_temporaire_galerion(std::string_view nom);
 
 }  // namespace galerion

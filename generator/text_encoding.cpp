@@ -139,4 +139,23 @@ std::string sans_blancs(std::string_view texte) {
 std::string en_majuscules(std::string_view utf8) { return convertir_casse(utf8, majuscule); }
 std::string en_minuscules(std::string_view utf8) { return convertir_casse(utf8, minuscule); }
 
+std::string encoder_url(std::string_view nom) {
+  static constexpr std::string_view k_permis = "-._~!$()*+,;=:@";
+  static constexpr char k_hex[] = "0123456789ABCDEF";
+  std::string sortie;
+  sortie.reserve(nom.size());
+  for (const char ch : nom) {
+    const auto o = static_cast<unsigned char>(ch);
+    const bool alnum = (o >= '0' && o <= '9') || (o >= 'a' && o <= 'z') || (o >= 'A' && o <= 'Z');
+    if (alnum || k_permis.find(ch) != std::string_view::npos) {
+      sortie += ch;
+    } else {
+      sortie += '%';
+      sortie += k_hex[o >> 4];
+      sortie += k_hex[o & 0xF];
+    }
+  }
+  return sortie;
+}
+
 }  // namespace galerion

@@ -18,6 +18,11 @@ std::string depuis_cp1252(std::string_view cp1252);
 // Escapes & < > " so that names and photo texts cannot inject markup.
 std::string echapper_html(std::string_view texte);
 
+// A file name as a URL path segment: every byte but letters, digits and - . _ ~ ! $ ( ) *
+// + , ; = : @ is percent-encoded (so # ? % / blanks, control characters, & ' " < > and
+// every non-ASCII byte), which also makes it safe inside markup as it stands.
+std::string encoder_url(std::string_view nom);
+
 // Removes leading and trailing blanks (spaces and tabs).
 std::string sans_blancs(std::string_view texte);
 

@@ -1,13 +1,19 @@
 #include "generator/generation_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "fake_pool.h"
+#include "generator/photo_names.h"
 #include "temp_dir.h"
+#include "tools/cresizer/empreinte.h"
 
 namespace galerion {
 namespace {
@@ -29,7 +35,7 @@ struct Montage {
   Montage() {
     for (const char* f : {"index.don", "diaporama.don", "wav.don", "mp3.don", "mid.don",
                           "back/modele.gif"}) {
-      ecrire_fichier(programme / f, std::string("contenu de ") + f);
+      ecrire_fichier(programme / f, std::string(std::string_view(f).ends_with(".gif") ? "GIF89a" : "") + "contenu de " + f);
     }
     for (const char* p : {"b.jpg", "A.JPG", "c.jpeg", "notes.txt"}) ecrire_fichier(photos / p, "x");
     reglages.Dir1 = photos.str();
@@ -104,7 +110,7 @@ TEST_F(Realisation, MessagesDansLOrdreEtPagesEnWindows1252) {
       "création des pages miniatures ", "création des pages miniatures",
       "création fichier son ", "création cadre photo ", "création page index ",
       "création des pages photos ", "création  page photo A.JPG", "création cadres diaporama ",
-      "0", k_message_fin};
+      "3", k_message_fin};
   std::size_t pos = 0;
   for (const auto& r : reperes) {
     auto it = std::find(journal.messages.begin() + static_cast<long>(pos), journal.messages.end(), r);
@@ -120,16 +126,35 @@ TEST_F(Realisation, MessagesDansLOrdreEtPagesEnWindows1252) {
   EXPECT_EQ(lire_fichier(web / "titre.dat"), " 3 \r\nA.JPG\r\nB.JPG\r\nC.JPEG\r\n");
 }
 
-TEST_F(Realisation, UnePhotoRateeNArretePasLesPages) {
+TEST_F(Realisation, UnePhotoSansImageEstAbsenteDeToutesLesPages) {
   pool.echouer.insert(photos.str() + "b.jpg");
+  reglages.Option1 = k_format_les_deux;
+  reglages.diaporama = true;
   const Bilan bilan = lancer();
   EXPECT_FALSE(bilan.reussi);
+  EXPECT_EQ(bilan.nb_photos, 3u);
+  EXPECT_EQ(bilan.nb_publiees, 2u);
   ASSERT_EQ(bilan.echecs.size(), 1u);
   EXPECT_NE(bilan.message.find("« b.jpg »"), std::string::npos) << bilan.message;
   EXPECT_EQ(journal.messages.back(), bilan.message);
   EXPECT_TRUE(fs::exists(web / "jpeg/C.html"));
-  EXPECT_TRUE(fs::exists(web / "framep.html"));
+  EXPECT_FALSE(fs::exists(web / "jpeg/B.html"));
+  for (const char* f : {"page01.html", "framec00.html", "framep.html", "titre.dat", "liste.dat"}) {
+    const std::string texte = lire_fichier(web / f);
+    EXPECT_FALSE(texte.empty()) << f;
+    EXPECT_EQ(texte.find("B.JPG"), std::string::npos) << f;
+    EXPECT_EQ(texte.find("B.html"), std::string::npos) << f;
+  }
+  EXPECT_EQ(lire_fichier(web / "titre.dat"), " 2 \r\nA.JPG\r\nC.JPEG\r\n");
   EXPECT_EQ(journal.fait, journal.total);
+}
+
+TEST_F(Realisation, AucunePhotoPubliable) {
+  for (const char* p : {"b.jpg", "A.JPG", "c.jpeg"}) pool.echouer.insert(photos.str() + p);
+  const Bilan bilan = lancer();
+  EXPECT_FALSE(bilan.reussi);
+  EXPECT_NE(bilan.message.find("Aucune photo"), std::string::npos) << bilan.message;
+  EXPECT_FALSE(fs::exists(web / "framep.html"));
 }
 
 TEST_F(Realisation, MauvaisesEntrees) {
@@ -177,28 +202,217 @@ TEST_F(Realisation, RefuseDEcrireLesCopiesDansLeDossierDesPhotos) {
   EXPECT_TRUE(pool.taches.empty());
 }
 
-TEST_F(Realisation, DeuxPhotosDeMemeNomSontSignalees) {
-  ecrire_fichier(photos / "a.jpg", "x");  // beside A.JPG: both give A.JPG and A.html
+TEST_F(Realisation, DesNomsQuiSeConfondentSontTousPublies) {
+  struct Cas {
+    std::vector<const char*> fichiers;
+    std::vector<std::string> noms;  // published names, in list order
+    std::size_t avertissements;
+  } cas[] = {
+      {{"A.JPG", "a.jpg", "b.jpg"}, {"A.JPG", "A_2.JPG", "B.JPG"}, 1},
+      {{"vue.1.jpg", "vue.2.jpg"}, {"VUE.1.JPG", "VUE_2.2.JPG"}, 1},
+      // The list order is X.JPG, x.jpg, x_2.jpg: the third finds "X_2" taken.
+      {{"x.jpg", "X.JPG", "x_2.jpg"}, {"X.JPG", "X_2.JPG", "X_2_2.JPG"}, 2},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.noms.back());
+    Montage m;
+    for (const char* p : {"b.jpg", "A.JPG", "c.jpeg"}) fs::remove(m.photos / p);
+    for (const char* f : k.fichiers) ecrire_fichier(m.photos / f, "x");
+    m.reglages.diaporama = true;
+    const Bilan bilan = m.lancer();
+    ASSERT_TRUE(bilan.reussi) << bilan.message;
+    EXPECT_EQ(bilan.nb_publiees, k.fichiers.size());
+    ASSERT_EQ(m.pool.taches.size(), k.fichiers.size());
+    std::set<std::string> pages;
+    for (std::size_t i = 0; i < k.noms.size(); ++i) {
+      EXPECT_EQ(m.pool.taches[i].sorties[0].destination, m.web.str() + "jpeg/" + k.noms[i]);
+      pages.insert(nom_page(k.noms[i]));
+      EXPECT_TRUE(fs::exists(m.web / ("jpeg/" + nom_page(k.noms[i])))) << k.noms[i];
+    }
+    EXPECT_EQ(pages.size(), k.noms.size());
+    std::string liste;
+    for (const auto& n : k.noms) liste += n + "\r\n";
+    EXPECT_EQ(lire_fichier(m.web / "liste.dat"), liste);
+    ASSERT_EQ(m.journal.avertissements.size(), k.avertissements);
+    // The warning names both files.
+    EXPECT_NE(m.journal.avertissements[0].find(" » et « "), std::string::npos);
+    EXPECT_NE(m.journal.avertissements[0].find(k.noms[1]), std::string::npos)
+        << m.journal.avertissements[0];
+  }
+}
+
+TEST_F(Realisation, ListesDuDiaporamaDeCetteRealisationSeulement) {
+  // Copies left by an earlier run are not listed; names are percent-encoded and titles
+  // escaped, so neither list holds markup; a name with a line break is left out of both.
+  ecrire_fichier(web / "jpeg/Z.JPG", "x");
+  for (const char* p : {"x<script>.jpg", "ligne\ncoupée.jpg", "50%.jpg"}) {
+    ecrire_fichier(photos / p, "x");
+  }
+  reglages.diaporama = true;
   const Bilan bilan = lancer();
   ASSERT_TRUE(bilan.reussi) << bilan.message;
-  ASSERT_EQ(journal.avertissements.size(), 2u);
-  EXPECT_NE(journal.avertissements[0].find("« A.JPG » et « a.jpg »"), std::string::npos);
-  // Only the later photo writes the shared copies, as its page replaces the earlier one.
-  ASSERT_EQ(pool.taches.size(), 3u);
-  EXPECT_EQ(pool.taches[0].source, photos.str() + "a.jpg");
+  EXPECT_EQ(bilan.nb_publiees, 6u);
+  EXPECT_EQ(lire_fichier(web / "liste.dat"),
+            "50%25.JPG\r\nA.JPG\r\nB.JPG\r\nC.JPEG\r\nX%3CSCRIPT%3E.JPG\r\n");
+  EXPECT_EQ(lire_fichier(web / "titre.dat"),
+            " 5 \r\n50%.JPG\r\nA.JPG\r\nB.JPG\r\nC.JPEG\r\nX&lt;SCRIPT&gt;.JPG\r\n");
+  ASSERT_EQ(journal.avertissements.size(), 1u);
+  EXPECT_NE(journal.avertissements[0].find("diaporama"), std::string::npos);
+  EXPECT_TRUE(fs::exists(web / "jpeg/LIGNE\nCOUPÉE.html"));
+}
+
+TEST_F(Realisation, NomTropLongEcarteLaSeulePhoto) {
+  const std::string long_nom = std::string(251, 'n') + ".jpg";  // 255 bytes; its page, 256
+  ecrire_fichier(photos / long_nom, "x");
+  const Bilan bilan = lancer();
+  EXPECT_FALSE(bilan.reussi);
+  ASSERT_EQ(bilan.echecs.size(), 1u);
+  EXPECT_EQ(bilan.echecs[0].photo, photos.str() + long_nom);
+  EXPECT_NE(bilan.message.find("système de fichiers"), std::string::npos) << bilan.message;
+  EXPECT_EQ(bilan.nb_publiees, 3u);
+  EXPECT_TRUE(fs::exists(web / "jpeg/C.html"));
   EXPECT_EQ(journal.fait, journal.total);
 }
 
-TEST_F(Realisation, ListeDuDiaporamaDepuisLeDossierJpeg) {
-  // Copies left by an earlier run are listed too; other files are not.
-  ecrire_fichier(web / "jpeg/Z.jpg", "x");
-  ecrire_fichier(web / "jpeg/ancien.JPEG", "x");
-  ecrire_fichier(web / "jpeg/ancien.html", "x");
-  reglages.diaporama = true;
+// A JPEG head as the resizer leaves it: its comment, then the end-of-image marker unless cut.
+std::string copie_tamponnee(const std::string& commentaire, bool entiere = true) {
+  std::string j = "\xFF\xD8\xFF\xFE";
+  j += static_cast<char>((commentaire.size() + 2) >> 8);
+  j += static_cast<char>((commentaire.size() + 2) & 0xFF);
+  j += commentaire + std::string(64, '\0');
+  if (entiere) j += "\xFF\xD9";
+  return j;
+}
+
+TEST_F(Realisation, CopiesAJourDecideesSansRedimensionneur) {
+  reglages.Option1 = k_format_sans_cadre;
+  struct stat st {};
+  ASSERT_EQ(::stat((photos / "b.jpg").c_str(), &st), 0);
+  const auto etat = cresizer::etat_fichier(st);
+  ecrire_fichier(web / "jpeg/B.JPG", copie_tamponnee(cresizer::commentaire_sortie(etat, 640)));
+  ecrire_fichier(web / "mini/B.JPG", copie_tamponnee(cresizer::commentaire_sortie(etat, 160)));
+  // The same stamp but cut short: made again.
+  ASSERT_EQ(::stat((photos / "c.jpeg").c_str(), &st), 0);
+  const auto etat_c = cresizer::etat_fichier(st);
+  ecrire_fichier(web / "jpeg/C.JPEG", copie_tamponnee(cresizer::commentaire_sortie(etat_c, 640), false));
+  ecrire_fichier(web / "mini/C.JPEG", copie_tamponnee(cresizer::commentaire_sortie(etat_c, 160)));
+  const Bilan bilan = lancer();
+  ASSERT_TRUE(bilan.reussi) << bilan.message;
+  ASSERT_EQ(pool.taches.size(), 2u);  // A.JPG whole, C.JPEG at 640 only; nothing for B
+  EXPECT_EQ(pool.taches[0].source, photos.str() + "A.JPG");
+  EXPECT_EQ(pool.taches[1].source, photos.str() + "c.jpeg");
+  ASSERT_EQ(pool.taches[1].sorties.size(), 1u);
+  EXPECT_EQ(pool.taches[1].sorties[0].largeur, 640);
+  EXPECT_TRUE(fs::exists(web / "jpeg/B.html"));
+  EXPECT_EQ(journal.fait, journal.total);
+}
+
+TEST_F(Realisation, RetireLesCopiesDesPhotosEnleveesEtRienDAutre) {
+  const std::string tampon = copie_tamponnee("cresizer v1 l640 0123456789abcdef");
+  for (const char* f : {"jpeg/OTEE.JPG", "minia/OTEE.JPG", "mini/OTEE.JPG", "jpeg/A.JPG"}) {
+    ecrire_fichier(web / f, tampon);
+  }
+  ecrire_fichier(web / "jpeg/OTEE.html", "page d'une photo ôtée");
+  ecrire_fichier(web / "jpeg/MIENNE.JPG", "\xFF\xD8 une image à moi");
+  ecrire_fichier(web / "jpeg/MIENNE.html", "ma page");
+  ecrire_fichier(web / "jpeg/notes.txt", "mes notes");
+  ecrire_fichier(web / ".galerion-Ab12Cd", "reste d'une réalisation tuée");
+  ecrire_fichier(web / "jpeg/.cresizer-xY34zW", "idem");
+  ecrire_fichier(web / "jpeg/.cresizer-long123", "pas le motif");
+  ecrire_fichier(web / "jpeg/.galerion-Zz99zz", "idem");
   ASSERT_TRUE(lancer().reussi);
-  EXPECT_EQ(lire_fichier(web / "liste.dat"), "ancien.JPEG\r\nZ.jpg\r\n");
-  EXPECT_NE(std::find(journal.messages.begin(), journal.messages.end(), "2"),
-            journal.messages.end());
+  for (const char* f : {"jpeg/OTEE.JPG", "minia/OTEE.JPG", "mini/OTEE.JPG", "jpeg/OTEE.html",
+                        ".galerion-Ab12Cd", "jpeg/.cresizer-xY34zW", "jpeg/.galerion-Zz99zz"}) {
+    EXPECT_FALSE(fs::exists(web / f)) << f;
+  }
+  for (const char* f : {"jpeg/MIENNE.JPG", "jpeg/MIENNE.html", "jpeg/notes.txt",
+                        "jpeg/.cresizer-long123", "jpeg/A.html"}) {
+    EXPECT_TRUE(fs::exists(web / f)) << f;
+  }
+}
+
+TEST_F(Realisation, LesLiensPlantesSontRemplacesJamaisSuivis) {
+  TempDir dehors;
+  ecrire_fichier(dehors / "secret.txt", "à garder");
+  ecrire_fichier(photos / "original.jpg", "photo d'origine");
+  reglages.Option1 = k_format_les_deux;
+  reglages.Option3 = k_son_mp3;
+  reglages.diaporama = true;
+  const char* noms[] = {"back.gif", "index.html", "son.mp3", "diaporama.html", "diaporama.php",
+                        "tour.html", "titre.dat", "liste.dat", "page00.html", "page01.html",
+                        "frame1.html", "framep.html", "framec00.html", "jpeg/A.html"};
+  fs::create_directories(web / "jpeg");
+  for (std::size_t i = 0; i < std::size(noms); ++i) {
+    fs::create_symlink(i % 2 == 0 ? photos / "original.jpg" : dehors / "secret.txt", web / noms[i]);
+  }
+  const Bilan bilan = lancer();
+  ASSERT_TRUE(bilan.reussi) << bilan.message;
+  EXPECT_EQ(lire_fichier(photos / "original.jpg"), "photo d'origine");
+  EXPECT_EQ(lire_fichier(dehors / "secret.txt"), "à garder");
+  for (const char* n : noms) {
+    EXPECT_FALSE(fs::is_symlink(web / n)) << n;
+    EXPECT_TRUE(fs::is_regular_file(web / n)) << n;
+  }
+}
+
+TEST_F(Realisation, UnLienALaPlaceDUnDossierDuSiteEstRemplace) {
+  TempDir dehors;
+  fs::create_directory_symlink(dehors.str(), web / "jpeg");
+  ASSERT_TRUE(lancer().reussi);
+  EXPECT_FALSE(fs::is_symlink(web / "jpeg"));
+  EXPECT_TRUE(fs::is_empty(dehors.str()));
+}
+
+TEST_F(Realisation, FondEtSonVerifiesAvantDEcrire) {
+  TempDir d;
+  ecrire_fichier(d / "texte.gif", "root:x:0:0");
+  fs::create_directory(d / "dossier.gif");
+  ASSERT_EQ(::mkfifo((d / "tube.gif").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((d / "tube.wav").c_str(), 0600), 0);
+  struct Cas {
+    const char* nom;
+    std::function<void(AlbumSettings&)> regler;
+    const char* attendu;
+  } cas[] = {
+      {"pas un GIF", [&](AlbumSettings& r) { r.couleurs.fichier_fond = d / "texte.gif"; },
+       "ce n'est pas une image GIF"},
+      {"pas .gif", [&](AlbumSettings& r) { r.couleurs.fichier_fond = "/etc/passwd"; },
+       "ce n'est pas un fichier .gif"},
+      {"dossier", [&](AlbumSettings& r) { r.couleurs.fichier_fond = d / "dossier.gif"; },
+       "c'est un dossier"},
+      {"tube", [&](AlbumSettings& r) { r.couleurs.fichier_fond = d / "tube.gif"; },
+       "pas un fichier ordinaire"},
+      {"son tube",
+       [&](AlbumSettings& r) { r.Option3 = k_son_wav, r.couleurs.fichier_wav = d / "tube.wav"; },
+       "pas un fichier ordinaire"},
+      {"son dossier",
+       [&](AlbumSettings& r) { r.Option3 = k_son_wav, r.couleurs.fichier_wav = d.str(); },
+       "c'est un dossier"},
+      {"son absent",
+       [&](AlbumSettings& r) { r.Option3 = k_son_mid, r.couleurs.fichier_mid = d / "non.mid"; },
+       "non.mid"},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    Montage m;
+    k.regler(m.reglages);
+    const Bilan bilan = m.lancer();
+    EXPECT_FALSE(bilan.reussi);
+    EXPECT_NE(bilan.message.find(k.attendu), std::string::npos) << bilan.message;
+    EXPECT_TRUE(fs::is_empty(m.web.str())) << "rien n'est écrit";
+  }
+}
+
+TEST_F(Realisation, UneSecondeRealisationSimultaneeEstRefusee) {
+  const int fd = ::open(web.str().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // as a run under way holds it
+  const Bilan bilan = lancer();
+  ::close(fd);
+  EXPECT_FALSE(bilan.reussi);
+  EXPECT_NE(bilan.message.find("Une autre réalisation"), std::string::npos) << bilan.message;
+  EXPECT_TRUE(fs::is_empty(web.str()));
+  EXPECT_TRUE(lancer().reussi) << "le verrou ne reste pas";
 }
 
 TEST_F(Realisation, ArretDemandeAvantDEcrire) {

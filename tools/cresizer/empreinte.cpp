@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 #include "tools/cresizer/segments_jpeg.h"
@@ -54,27 +55,59 @@ std::string commentaire_sortie(const EtatFichier& source, int largeur) {
   return texte;
 }
 
-bool sortie_a_jour(const std::string& destination, const EtatFichier& source, int largeur) {
-  const int fd = ::open(destination.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+namespace {
+
+// The head of a regular file (never through a link, never blocking on a FIFO), its state,
+// and whether its last two bytes are the end-of-image marker.
+struct TeteFichier {
   struct stat st {};
-  std::array<std::uint8_t, 4096> tete{};
-  ssize_t lu = -1;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    lu = ::read(fd, tete.data(), tete.size());
+  std::array<std::uint8_t, 4096> octets{};
+  std::size_t lu = 0;
+  bool fin_image = false;
+};
+
+bool lire_tete(const std::string& chemin, TeteFichier& t) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool ok = false;
+  if (::fstat(fd, &t.st) == 0 && S_ISREG(t.st.st_mode) && t.st.st_size >= 4) {
+    const ssize_t n = ::read(fd, t.octets.data(), t.octets.size());
+    std::uint8_t fin[2] = {0, 0};
+    if (n > 0) {
+      t.lu = static_cast<std::size_t>(n);
+      t.fin_image = ::pread(fd, fin, 2, t.st.st_size - 2) == 2 && fin[0] == 0xFF && fin[1] == 0xD9;
+      ok = true;
+    }
   }
   ::close(fd);
-  if (lu <= 0) return false;
+  return ok;
+}
+
+std::optional<std::string> commentaire(const TeteFichier& t) {
+  return premier_commentaire(std::span<const std::uint8_t>(t.octets.data(), t.lu));
+}
+
+}  // namespace
+
+bool sortie_a_jour(const std::string& destination, const EtatFichier& source, int largeur) {
+  TeteFichier t;
+  if (!lire_tete(destination, t) || !t.fin_image) return false;
   // Timestamps move in kernel ticks: a source and the output made from it in the same tick
   // have equal times, hence "not older" and not "newer".
-  const EtatFichier sortie = etat_fichier(st);
+  const EtatFichier sortie = etat_fichier(t.st);
   if (sortie.modif_s < source.modif_s ||
       (sortie.modif_s == source.modif_s && sortie.modif_ns < source.modif_ns)) {
     return false;
   }
-  const auto texte =
-      premier_commentaire(std::span<const std::uint8_t>(tete.data(), static_cast<std::size_t>(lu)));
+  const auto texte = commentaire(t);
   return texte && *texte == commentaire_sortie(source, largeur);
+}
+
+bool est_sortie_cresizer(const std::string& chemin) {
+  TeteFichier t;
+  if (!lire_tete(chemin, t)) return false;
+  const auto texte = commentaire(t);
+  return texte && texte->rfind("cresizer v", 0) == 0;
 }
 
 }  // namespace cresizer

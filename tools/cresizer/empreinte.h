@@ -31,7 +31,13 @@ inline constexpr int k_version_reglages = 1;
 // The COM text written into the output of `source` at the requested width.
 std::string commentaire_sortie(const EtatFichier& source, int largeur);
 
-// Whether the output at `destination` may be kept as it is.
+// Whether the output at `destination` may be kept as it is: a regular file (a link is never
+// trusted), not older than the source, carrying the comment for this source and width, and
+// whole (ending with the end-of-image marker, so a copy cut short is made again).
 bool sortie_a_jour(const std::string& destination, const EtatFichier& source, int largeur);
+
+// Whether the file is a regular file that this resizer wrote (its comment), whatever it
+// was made from: the run may remove such a file once no photo of the album gives it.
+bool est_sortie_cresizer(const std::string& chemin);
 
 }  // namespace cresizer

@@ -5,6 +5,10 @@
 // With several width/destination pairs the photo is decoded once for all of them. Exit
 // status 0 when every output was written (or was already up to date), 1 when any failed,
 // each failure told by one French line on stderr; 2 for a malformed command line.
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -57,6 +61,11 @@ int main(int argc, char** argv) {
     sorties.push_back(std::move(s));
   }
   cresizer::installer_nettoyage_signaux();
+  // A run that is killed must not leave resizers working for nobody: the end of the program
+  // that started this one sends SIGTERM, whose handler removes the temporary file.
+  const pid_t parent = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) return 1;
   cresizer::activer_huffman_optimise();
   const std::vector<std::string> lignes = cresizer::produire(source, sorties);
   for (const std::string& l : lignes) std::fprintf(stderr, "%s\n", l.c_str());
