@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
@@ -53,7 +54,12 @@ constexpr const char* k_usage =
     "  --sans-commentaire        les pages photos n'affichent pas le commentaire\n"
     "  --sans-date               les pages photos n'affichent pas la date\n"
     "  --diaporama-noms          le diaporama affiche le nom des fichiers, pas les titres\n"
-    "  --help                    affiche cette aide\n";
+    "  --help                    affiche cette aide\n"
+    "\n"
+    "Code de sortie : 0 quand toutes les photos du dossier sont dans le site et que tous les\n"
+    "fichiers sont écrits (les avertissements, par exemple une photo renommée parce que son\n"
+    "nom se confondait avec celui d'une autre, sont rappelés à la fin) ; 1 quand une photo\n"
+    "manque au site ou qu'un fichier n'a pas pu être écrit ; 2 pour une erreur d'utilisation.\n";
 
 int erreur_usage(const std::string& message) {
   std::fprintf(stderr, "galerion-cli : %s\nEssayez « galerion-cli --help ».\n", message.c_str());
@@ -104,8 +110,14 @@ class ObservateurTerminal final : public RunObserver {
 
   void fin(const Bilan& bilan) override {
     if (terminal_) std::fputs("\r\033[K", stderr);
+    // The account at the end, warnings included, so that nothing scrolled away is missed.
+    for (const auto& a : bilan.avertissements) std::fprintf(stderr, "%s\n", a.c_str());
     for (const auto& e : bilan.echecs) {
-      std::fprintf(stderr, "Échec : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
+      std::fprintf(stderr, "Absente du site : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
+    }
+    if (bilan.nb_photos > 0) {
+      std::fprintf(stderr, "%zu photo%s sur %zu dans le site.\n", bilan.nb_publiees,
+                   bilan.nb_publiees > 1 ? "s" : "", bilan.nb_photos);
     }
     // Without a terminal the final message is already in the log.
     if (terminal_) std::fprintf(stderr, "%s\n", bilan.message.c_str());
@@ -235,6 +247,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "galerion-cli : %s\n", programme.error().c_str());
     return 1;
   }
+  // The folders this command creates for the site, deepest first: a run that fails before
+  // writing anything takes them away again.
+  std::vector<std::filesystem::path> crees;
+  for (auto p = std::filesystem::absolute(r.Dir2).lexically_normal(); !p.empty();
+       p = p.parent_path()) {
+    std::error_code ec_existe;
+    if (p.filename().empty()) p = p.parent_path();
+    if (std::filesystem::exists(std::filesystem::symlink_status(p, ec_existe)) ||
+        p == p.parent_path()) {
+      break;
+    }
+    crees.push_back(p);
+  }
   std::error_code ec;
   std::filesystem::create_directories(r.Dir2, ec);
   if (ec) {
@@ -247,5 +272,12 @@ int main(int argc, char** argv) {
   auto pool = creer_pool_processus(programme.value() + "cresizer");
   GenerationRun run(r, programme.value(), observateur, *pool);
   const Bilan bilan = run.executer();
+  if (!bilan.reussi) {
+    // remove() takes only empty folders: what the run wrote stays.
+    for (const auto& p : crees) {
+      std::error_code ignore;
+      if (!std::filesystem::remove(p, ignore)) break;
+    }
+  }
   return bilan.reussi ? 0 : 1;
 }

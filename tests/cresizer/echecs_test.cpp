@@ -113,11 +113,6 @@ TEST(Echecs, DestinationQuiEstLaSourceRefusee) {
          fs::create_hard_link(s, s.parent_path() / "lien.jpg");
          return s.parent_path() / "lien.jpg";
        }},
-      {"lien symbolique",
-       [](const fs::path& s) {
-         fs::create_symlink(s, s.parent_path() / "symbole.jpg");
-         return s.parent_path() / "symbole.jpg";
-       }},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -132,6 +127,20 @@ TEST(Echecs, DestinationQuiEstLaSourceRefusee) {
                              " » : c'est le fichier source lui-même\n");
     EXPECT_EQ(lire(source), octets);
   }
+}
+
+// A link planted at the destination is replaced by the copy, never followed.
+TEST(Echecs, LienALaDestinationRemplaceJamaisSuivi) {
+  DossierTemporaire d;
+  const fs::path source = d / "photo.jpg";
+  const auto octets = jpeg_valide();
+  ecrire(source, octets);
+  fs::create_symlink(source, d / "symbole.jpg");
+  const auto e = cresizer({"160", source.string(), (d / "symbole.jpg").string()});
+  EXPECT_EQ(e.code, 0) << e.erreurs;
+  EXPECT_FALSE(fs::is_symlink(d / "symbole.jpg"));
+  EXPECT_TRUE(fs::is_regular_file(d / "symbole.jpg"));
+  EXPECT_EQ(lire(source), octets);
 }
 
 // One output that cannot be written does not stop the others of the same photo.

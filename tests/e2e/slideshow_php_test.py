@@ -92,7 +92,7 @@ class DiaporamaPhp(unittest.TestCase):
     def test_accents_et_references(self):
         page = self.lire("diaporama.php?id=11")  # Été à la mer, last in the list
         self.assertIn("Plage de l'Été", page)
-        fuji = self.images.index("MONT FUJI.JPEG")
+        fuji = self.images.index("MONT%20FUJI.JPEG")  # liste.dat holds URL-encoded names
         page = self.lire(f"diaporama.php?id={fuji}")
         self.assertIn("&#23500;&#22763;&#23665;", page)
         self.assertIn("€100", page)

@@ -30,9 +30,11 @@ Image orienter_image(Image img, int orientation) {
   return img;
 }
 
+// The destination's own entry, not what a link there points at: the rename replaces a link
+// without touching its target, but would replace the source under its own name.
 bool meme_fichier(const std::string& chemin, const EtatFichier& source) {
   struct stat st {};
-  return ::stat(chemin.c_str(), &st) == 0 &&
+  return ::lstat(chemin.c_str(), &st) == 0 &&
          static_cast<std::uint64_t>(st.st_dev) == source.peripherique &&
          static_cast<std::uint64_t>(st.st_ino) == source.inode;
 }
