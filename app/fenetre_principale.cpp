@@ -19,6 +19,7 @@
 #include "app/label_chemin.h"
 #include "app/liaison_couleurs.h"
 #include "generator/generation_run.h"
+#include "generator/page_templates.h"
 #include "generator/program_folder.h"
 #include "generator/window_rules.h"
 
@@ -194,6 +195,13 @@ void FenetrePrincipale::appliquer_dependances() {
   ui_.Text5->setEnabled(cadres && !ui_.Check7->isChecked());
   ui_.Text1->setEnabled(ui_.Check5->isChecked());
   ui_.Text2->setEnabled(ui_.Check6->isChecked());
+  // A build without the author's addresses writes no such links, whatever the box says.
+  if (!galerion::liens_auteur_disponibles()) {
+    ui_.Check2->setEnabled(false);
+    ui_.Check2->setToolTip(
+        "Cette version du programme n'a pas d'adresses de son auteur : les pages n'en "
+        "contiendront pas.");
+  }
 }
 
 void FenetrePrincipale::regle_duree() {

@@ -14,6 +14,7 @@
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
+#include "generator/page_templates.h"
 #include "generator/process_pool.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
@@ -269,6 +270,11 @@ int main(int argc, char** argv) {
   }
 
   ObservateurTerminal observateur;
+  if (r.Check2 && r.Option1 != k_format_cadres && !liens_auteur_disponibles()) {
+    observateur.avertissement(
+        "Note : cette version du programme n'a pas d'adresses de son auteur : page00.html n'en "
+        "contient pas.");
+  }
   auto pool = creer_pool_processus(programme.value() + "cresizer");
   GenerationRun run(r, programme.value(), observateur, *pool);
   const Bilan bilan = run.executer();

@@ -17,8 +17,8 @@ std::string tete(const RunContext& c) {
 
 std::string rangee(const RunContext& c, std::size_t i) {
   const auto& t = c.t;
-  return t.choix_lien + echapper_html(c.nom_page_de(i)) + t.choix_image + "minia/" +
-         echapper_html(c.nom_affiche_de(i)) + t.choix_image_fin;
+  return t.choix_lien + encoder_url(c.nom_page_de(i)) + t.choix_image + "minia/" +
+         encoder_url(c.nom_affiche_de(i)) + t.choix_image_fin;
 }
 
 }  // namespace

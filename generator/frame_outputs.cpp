@@ -35,9 +35,10 @@ PageSite page_bandeau(const RunContext& c, const std::string& bandeau) {
   const auto& r = c.reglages;
   std::string texte = bandeau + r.couleurs.couleur_fond_html + t.bandeau_table;
   const std::string son = fichier_son_site(r.Option3);
-  if (!son.empty()) {
+  if (!son.empty() && r.Option3 != k_son_mid) {
     // bgsound plays in no current browser: the same sound as an HTML5 element, with a small
-    // control for when the browser's autoplay policy holds it back.
+    // control for when the browser's autoplay policy holds it back. No browser plays MIDI
+    // in it, so a MIDI sound keeps bgsound alone.
     texte += "<audio src=\"" + son +
              "\" autoplay loop controls style=\"width:100%;max-width:160px;height:28px\"></audio>";
   }

@@ -473,7 +473,7 @@ Status GenerationRun::etape_cadres_choix() {
   for (const auto& cadre : cadres) {
     if (auto s = ecrire(cadre); !s.ok()) return s;
   }
-  premiere_page_photo_ = echapper_html(c_.nom_page_de(0));
+  premiere_page_photo_ = encoder_url(c_.nom_page_de(0));
   return succes();
 }
 

@@ -29,7 +29,14 @@ NomsPublies noms_publies(const std::vector<std::string>& fichiers, bool base_maj
   NomsPublies r;
   std::set<std::string> pris;  // names and pages already given
   for (const auto& fichier : fichiers) {
-    const std::string nom = nom_affiche(fichier, base_majuscule, extension_majuscule);
+    // A UTF-8 server serves names as UTF-8: a name that is not is published under one that is.
+    const std::string valide = utf8_valide(fichier);
+    if (valide != fichier) {
+      r.avertissements.push_back("Attention : le nom « " + valide +
+                                 " » n'est pas écrit en UTF-8 sur le disque : la photo est "
+                                 "publiée sous ce nom en UTF-8.");
+    }
+    const std::string nom = nom_affiche(valide, base_majuscule, extension_majuscule);
     std::string choisi = nom;
     for (int n = 2; pris.count(choisi) != 0 || pris.count(nom_page(choisi)) != 0; ++n) {
       const auto point = nom.find('.');
@@ -41,11 +48,11 @@ NomsPublies noms_publies(const std::vector<std::string>& fichiers, bool base_maj
       std::string autre;
       for (std::size_t j = 0; j < r.noms.size(); ++j) {
         if (r.noms[j] == nom || nom_page(r.noms[j]) == nom_page(nom)) {
-          autre = fichiers[j];
+          autre = utf8_valide(fichiers[j]);
           break;
         }
       }
-      r.avertissements.push_back("Attention : « " + autre + " » et « " + fichier +
+      r.avertissements.push_back("Attention : « " + autre + " » et « " + valide +
                                  " » donnent le même nom « " + nom +
                                  " » : la seconde est publiée sous le nom « " + choisi + " ».");
     }

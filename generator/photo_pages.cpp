@@ -22,10 +22,15 @@ PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& texte
   const auto& t = c.t;
   const auto& r = c.reglages;
   const std::string nom = echapper_html(c.nom_affiche_de(i));
+  // The FTP links name the original file as it is on the disk, letter case included.
+  const std::string original = encoder_url(c.photos.at(i));
   const std::string lien_original =
-      r.Check5 ? "<br><a href=\"" + sans_blancs(r.Text1) + nom + "\">Originale (FTP)</a> " : " ";
+      r.Check5 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text1)) + original +
+                     "\">Originale (FTP)</a> "
+               : " ";
   const std::string lien_resolution =
-      r.Check6 ? "<br><a href=\"" + sans_blancs(r.Text2) + nom + "\">Résolution + (FTP)</a> "
+      r.Check6 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) + original +
+                     "\">Résolution + (FTP)</a> "
                : " ";
   std::string texte = t.photo_entete + nom + t.photo_entete_fin +
                       (r.couleurs.fond_image ? t.photo_corps_fond : t.photo_corps) +
@@ -33,7 +38,7 @@ PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& texte
   texte += t.photo_bandeau + nom + t.photo_bandeau_titre + r.couleurs.couleur_texte_html +
            t.photo_bandeau_taille + echapper_html(textes.titre) + t.photo_bandeau_date +
            echapper_html(textes.date) + t.photo_bandeau_fin;
-  texte += t.photo_image + nom + t.photo_image_fin;
+  texte += t.photo_image + encoder_url(c.nom_affiche_de(i)) + t.photo_image_fin;
   texte += t.photo_commentaire_ouvre + echapper_html(textes.commentaire) +
            t.photo_commentaire_ferme;
   texte += lien_resolution + lien_original + t.photo_fin;

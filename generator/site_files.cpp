@@ -10,7 +10,6 @@
 #include <functional>
 
 #include "generator/raison_systeme.h"
-#include "generator/text_encoding.h"
 
 namespace galerion {
 namespace {
@@ -87,7 +86,7 @@ Status ecrire_fichier(const std::string& chemin, std::string_view octets) {
 }
 
 Status ecrire_page(const std::string& chemin, std::string_view texte_utf8) {
-  std::string octets = vers_cp1252(texte_utf8);
+  std::string octets(texte_utf8);
   octets += "\r\n";
   return ecrire_octets(chemin, octets);
 }
@@ -95,7 +94,7 @@ Status ecrire_page(const std::string& chemin, std::string_view texte_utf8) {
 Status ecrire_lignes(const std::string& chemin, const std::vector<std::string>& lignes_utf8) {
   std::string octets;
   for (const auto& ligne : lignes_utf8) {
-    octets += vers_cp1252(ligne);
+    octets += ligne;
     octets += "\r\n";
   }
   return ecrire_octets(chemin, octets);

@@ -2,7 +2,7 @@
 // name of fixed length, exclusive creation) that is renamed over its final name: a failure
 // (full disk) never leaves a half-written file or destroys the previous one, and a link
 // planted at a final name is replaced, never followed. A page is built whole in memory and
-// written in one piece, in Windows-1252, ending with CR LF.
+// written in one piece, in UTF-8, ending with CR LF.
 #pragma once
 
 #include <string>
@@ -13,10 +13,10 @@
 
 namespace galerion {
 
-// One page: the UTF-8 text encoded to Windows-1252, followed by CR LF.
+// One page: the UTF-8 text followed by CR LF.
 Status ecrire_page(const std::string& chemin, std::string_view texte_utf8);
 
-// A data file: each line encoded to Windows-1252 and followed by CR LF.
+// A data file: each UTF-8 line followed by CR LF.
 Status ecrire_lignes(const std::string& chemin, const std::vector<std::string>& lignes_utf8);
 
 // Any file of the site: the bytes as they are, through a temporary file renamed into place.

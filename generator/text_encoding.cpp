@@ -114,6 +114,22 @@ std::string depuis_cp1252(std::string_view cp1252) {
   return out;
 }
 
+std::string utf8_valide(std::string_view texte) {
+  std::string out;
+  out.reserve(texte.size());
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    const std::size_t debut = i;
+    if (lire_utf8(texte, i)) {
+      out.append(texte.substr(debut, i - debut));
+    } else {
+      AppendUtf8(out, Windows1252CodePoint(static_cast<std::uint8_t>(texte[i])));
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string echapper_html(std::string_view texte) {
   std::string out;
   out.reserve(texte.size());

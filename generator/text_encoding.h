@@ -1,6 +1,5 @@
-// Text as the site stores it. The program holds text as UTF-8; every page and data file is
-// written in Windows-1252 (the code page the pages were designed for). A character that
-// Windows-1252 cannot hold is written as a decimal reference &#NNNN; so nothing is lost.
+// Text as the site stores it. The program holds text as UTF-8, and every page and data file
+// of the site is written in UTF-8. Windows-1252 remains for reading older files.
 #pragma once
 
 #include <string>
@@ -11,6 +10,10 @@ namespace galerion {
 // UTF-8 to Windows-1252 bytes; unencodable characters become &#NNNN;. Bytes that are not
 // valid UTF-8 are taken as Windows-1252 characters already.
 std::string vers_cp1252(std::string_view utf8);
+
+// The text itself when it is valid UTF-8; otherwise each byte that is not part of a valid
+// sequence is read as a Windows-1252 character (what such names mostly are).
+std::string utf8_valide(std::string_view texte);
 
 // Windows-1252 bytes to UTF-8 (the five undefined bytes map to the same code points).
 std::string depuis_cp1252(std::string_view cp1252);

@@ -17,15 +17,21 @@ std::string tete_page(const RunContext& c, const std::string& numero) {
 std::string cellule(const RunContext& c, std::size_t i, bool premiere_rangee) {
   const auto& t = c.t;
   const auto& r = c.reglages;
+  // Names in addresses are URL-encoded; the name shown stays as it is, escaped. The FTP
+  // links name the original file as it is on the disk.
   const std::string nom = echapper_html(c.nom_affiche_de(i));
+  const std::string url = encoder_url(c.nom_affiche_de(i));
+  const std::string original = encoder_url(c.photos.at(i));
   const std::string blanc = premiere_rangee ? " " : "";
   const std::string lien_ftp1 =
-      r.Check5 ? "<br><a href=\"" + sans_blancs(r.Text1) + nom + "\">Originale (FTP)</a>" + blanc
+      r.Check5 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text1)) + original +
+                     "\">Originale (FTP)</a>" + blanc
                : " ";
   const std::string lien_ftp2 =
-      r.Check6 ? "<br><a href=\"" + sans_blancs(r.Text2) + nom + "\">Résolution + (FTP)</a>" + blanc
+      r.Check6 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) + original +
+                     "\">Résolution + (FTP)</a>" + blanc
                : " ";
-  return t.cellule_lien + echapper_html(c.nom_page_de(i)) + t.cellule_image + "mini/" + nom +
+  return t.cellule_lien + encoder_url(c.nom_page_de(i)) + t.cellule_image + "mini/" + url +
          t.cellule_image_fin + nom + lien_ftp1 + lien_ftp2 + t.cellule_fin;
 }
 
@@ -115,7 +121,11 @@ PageSite page_debut(const RunContext& c) {
   }
   texte += t.ligne_ferme + t.tableau_ferme + t.pied_ouvre;
   if (r.Check1) texte += t.pied_retour_index;
-  if (r.Check2) texte += t.pied_email + t.pied_site + t.pied_portail;
+  // The author's links only where this build has them.
+  if (r.Check2) {
+    if (k_auteur_email[0] != '\0') texte += t.pied_email;
+    if (k_auteur_site[0] != '\0') texte += t.pied_site + t.pied_portail;
+  }
   texte += t.fin_page_pied;
   return {c.rep_web + "page00.html", std::move(texte)};
 }

@@ -15,6 +15,7 @@
 
 #include "app/choix_dossier.h"
 #include "app/jauge.h"
+#include "generator/page_templates.h"
 #include "generator/generation_run.h"
 #include "outils_test.h"
 
@@ -95,7 +96,10 @@ class RealisationTest : public QObject {
   void verifier_actifs(FenetrePrincipale& f, bool actifs) {
     for (const char* nom : k_eteints) {
       if (actifs && std::string_view(nom) == "lancer") continue;
-      QVERIFY2(c(f, nom)->isEnabled() == actifs, nom);
+      // A build without the author's addresses keeps their box off.
+      const bool attendu =
+          actifs && (std::string_view(nom) != "Check2" || galerion::liens_auteur_disponibles());
+      QVERIFY2(c(f, nom)->isEnabled() == attendu, nom);
     }
     for (const char* nom : k_laisses) QVERIFY2(c(f, nom)->isEnabled(), nom);
     QCOMPARE(c(f, "Shape1")->isVisible(), !actifs);

@@ -146,7 +146,7 @@ class TestFcouleur : public QObject {
     const QByteArray bandeau = lire(appli.path() + "/web-test/frame1.html");
     QVERIFY(bandeau.contains(R"(<font size=" 3" > )"));
     QVERIFY(bandeau.contains(R"(</td><td width="75%">)"));  // Check1 ticked
-    QVERIFY(bandeau.contains("derni\xE8res vacances</font>"));
+    QVERIFY(bandeau.contains("derni\xC3\xA8res vacances</font>"));
   }
 
   void curseursMortsHorsChargement() {

@@ -139,7 +139,7 @@ class TestFenetreCouleurs : public QObject {
     controle<QLineEdit>("Titre_album")->setText(QString::fromUtf8("Été à Brest"));
     QTest::mouseClick(editeur->findChild<QPushButton*>("Previsualisation"), Qt::LeftButton);
     const QByteArray bandeau = lire(appli_.path() + "/web-test/frame1.html");
-    QVERIFY(bandeau.contains("\xC9t\xE9 \xE0 Brest"));
+    QVERIFY(bandeau.contains("\xC3\x89t\xC3\xA9 \xC3\xA0 Brest"));
     QVERIFY(bandeau.contains(R"(bgcolor="#FFC0C0")"));
     QVERIFY(ouverts_.isEmpty());  // no index.html in this program folder
   }

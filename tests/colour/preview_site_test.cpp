@@ -63,7 +63,7 @@ TEST(PagesApercu, BandeauAvecEtSansRetourIndex) {
 TEST(PagesApercu, CadreDeChoixEtPagePhoto) {
   const PagesApercu p = pages_apercu(k_titre, schema_essai(), true);
   const std::string choix =
-      R"(<html><head><meta http-equiv="Content-Type"content="text/html; charset=iso-8859-1">)"
+      R"(<html><head><meta http-equiv="Content-Type"content="text/html; charset=utf-8">)"
       R"(<meta name="Author" content="album.auteur"><meta name="GENERATOR" content="generateur VLM galerion">)"
       R"(<title>choix</title><base target="present"></head><body  bgcolor="#FFC0C0">)"
       R"(<table border="0" cellpadding="0" cellspacing="0" width="175" style="border-collapse: collapse" bordercolor="#111111">)"
@@ -77,7 +77,7 @@ TEST(PagesApercu, CadreDeChoixEtPagePhoto) {
       R"(    </table></body></html>)";
   EXPECT_EQ(p.framec00, choix);
   EXPECT_EQ(p.photo,
-            R"(<html><head><title>IMGP0070.JPG</title></head><body   bgcolor="#FFC0C0"><center>)"
+            R"(<html><head><meta charset="utf-8"><title>IMGP0070.JPG</title></head><body   bgcolor="#FFC0C0"><center>)"
             R"(IMGP0070.JPG<p><img SRC="IMGP0070.JPG "  ><br></center></body></html>)");
 }
 
@@ -110,7 +110,7 @@ class EcritureApercu : public ::testing::Test {
   // The three pages as the disk must hold them.
   void verifier_pages(const fs::path& dossier) {
     const PagesApercu p = pages_apercu(k_titre, schema_essai(), false);
-    EXPECT_EQ(lire(dossier / "frame1.html"), vers_cp1252(p.frame1) + "\r\n");
+    EXPECT_EQ(lire(dossier / "frame1.html"), p.frame1 + "\r\n");
     EXPECT_EQ(lire(dossier / "framec00.html"), p.framec00 + "\r\n");
     EXPECT_EQ(lire(dossier / "JPEG/IMGP0070.html"), p.photo + "\r\n");
   }
@@ -127,8 +127,8 @@ TEST_F(EcritureApercu, DansLeDossierDuProgramme) {
   EXPECT_EQ(r->dossier, prog_.string() + "/web-test/");
   EXPECT_EQ(r->index_html, prog_.string() + "/web-test/index.html");
   verifier_pages(prog_ / "web-test");
-  // The title is written in Windows-1252: "è" is one byte.
-  EXPECT_NE(lire(prog_ / "web-test/frame1.html").find("derni\xE8res"), std::string::npos);
+  // The title is written in UTF-8, as every page of the site.
+  EXPECT_NE(lire(prog_ / "web-test/frame1.html").find("derni\xC3\xA8res"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(cache_));
 }
 

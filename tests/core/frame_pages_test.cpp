@@ -95,9 +95,10 @@ TEST(Bandeau, SelonLeSonLeFondEtLeRetour) {
       {"wav sans fond", k_son_wav, false, true,
        t.bandeau_entete + "<bgsound src=\"son.wav\" loop=-1>" + t.bandeau_corps,
        audio("son.wav") + t.bandeau_retour_index},
+      // No browser plays MIDI in an audio element: bgsound alone.
       {"mid avec fond", k_son_mid, true, true,
        t.bandeau_entete + "<bgsound src=\"son.mid\" loop=-1>" + t.bandeau_corps_fond,
-       audio("son.mid") + t.bandeau_retour_index},
+       t.bandeau_retour_index},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
@@ -131,8 +132,8 @@ TEST(PagesPhotos, PageEtTextesChoisis) {
                 t.photo_bandeau_date + "2004:05:12 14:23:01" + t.photo_bandeau_fin +
                 t.photo_image + "PLAGE.JPG" + t.photo_image_fin + t.photo_commentaire_ouvre +
                 "Le &quot;soir&quot;" + t.photo_commentaire_ferme +
-                "<br><a href=\"ftp://h/r2/PLAGE.JPG\">Résolution + (FTP)</a> " +
-                "<br><a href=\"ftp://h/r1/PLAGE.JPG\">Originale (FTP)</a> " + t.photo_fin);
+                "<br><a href=\"ftp://h/r2/plage.jpg\">Résolution + (FTP)</a> " +
+                "<br><a href=\"ftp://h/r1/plage.jpg\">Originale (FTP)</a> " + t.photo_fin);
 }
 
 TEST(PagesPhotos, ChoixDesTextes) {

@@ -98,7 +98,7 @@ TEST_F(Realisation, FichiersSelonLeFormat) {
   }
 }
 
-TEST_F(Realisation, MessagesDansLOrdreEtPagesEnWindows1252) {
+TEST_F(Realisation, MessagesDansLOrdreEtPagesEnUtf8) {
   reglages.Option1 = k_format_les_deux;
   reglages.Option3 = k_son_wav;
   reglages.diaporama = true;
@@ -118,7 +118,8 @@ TEST_F(Realisation, MessagesDansLOrdreEtPagesEnWindows1252) {
     pos = static_cast<std::size_t>(it - journal.messages.begin());
   }
   const std::string page = lire_fichier(web / "page00.html");
-  EXPECT_NE(page.find(">\xC9t\xE9 2026 \x97 \x93mer\x94<font"), std::string::npos);
+  EXPECT_NE(page.find(">Été 2026 — “mer”<font"), std::string::npos);
+  EXPECT_EQ(page.rfind("<html><head><meta charset=\"utf-8\">", 0), 0u);
   EXPECT_EQ(page.substr(page.size() - 2), "\r\n");
   EXPECT_EQ(page.find('\n'), page.size() - 1);
   EXPECT_EQ(lire_fichier(web / "son.wav"), "contenu de wav.don");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generator/text_encoding.h"
+
 namespace galerion {
 namespace {
 
@@ -24,11 +26,12 @@ std::string tete(const std::string& n) {
 // page, whose FTP captions end with a blank.
 std::string cellule(int k, bool ftp1, bool ftp2, bool premiere) {
   const std::string nom = "IMG" + std::to_string(k) + ".JPG";
+  const std::string original = "img" + std::to_string(k) + ".jpg";  // as on the disk
   const std::string blanc = premiere ? " " : "";
   return t.cellule_lien + "IMG" + std::to_string(k) + ".html" + t.cellule_image + "mini/" + nom +
          t.cellule_image_fin + nom +
-         (ftp1 ? "<br><a href=\"ftp://h/r1/" + nom + "\">Originale (FTP)</a>" + blanc : " ") +
-         (ftp2 ? "<br><a href=\"ftp://h/r2/" + nom + "\">Résolution + (FTP)</a>" + blanc : " ") +
+         (ftp1 ? "<br><a href=\"ftp://h/r1/" + original + "\">Originale (FTP)</a>" + blanc : " ") +
+         (ftp2 ? "<br><a href=\"ftp://h/r2/" + original + "\">Résolution + (FTP)</a>" + blanc : " ") +
          t.cellule_fin;
 }
 
@@ -91,14 +94,35 @@ TEST(PagesMiniatures, QuarantePhotosCinqPagesPleines) {
                                 t.nav_fin + t.fin_page);
 }
 
-TEST(PagesMiniatures, NomsEchappesDansLesLiens) {
-  auto c = contexte(0);
-  c.photos = {"a&b\"<x>.jpg"};
-  const auto pages = pages_miniatures(c);
-  ASSERT_EQ(pages.size(), 1u);
-  EXPECT_NE(pages[0].texte.find("jpeg/A&amp;B&quot;&lt;X&gt;.html \"><img SRC=\" mini/A&amp;B&quot;&lt;X&gt;.JPG"),
-            std::string::npos);
-  EXPECT_EQ(pages[0].texte.find("<X>"), std::string::npos);
+TEST(PagesMiniatures, NomsEncodesDansLesAdressesEtEchappesDansLeTexte) {
+  struct Cas {
+    const char* fichier;
+    const char* adresse;  // page and image names in href and src
+    const char* texte;    // the name shown
+  } cas[] = {
+      {"a&b\"<x>.jpg", "A%26B%22%3CX%3E", "A&amp;B&quot;&lt;X&gt;.JPG"},
+      {"a#b.jpg", "A%23B", "A#B.JPG"},
+      {"50%.jpg", "50%25", "50%.JPG"},
+      {"x?y z.jpg", "X%3FY%20Z", "X?Y Z.JPG"},
+      {"Été à la mer.jpg", "%C3%89T%C3%89%20%C3%80%20LA%20MER", "ÉTÉ À LA MER.JPG"},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.fichier);
+    auto c = contexte(0);
+    c.photos = {k.fichier};
+    c.reglages.Check5 = true;
+    c.reglages.Text1 = "ftp://h/r1/";
+    const auto pages = pages_miniatures(c);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string a = k.adresse;
+    EXPECT_NE(pages[0].texte.find("jpeg/" + a + ".html \"><img SRC=\" mini/" + a + ".JPG\"  ></a>  <br>" +
+                                  k.texte + "<br>"),
+              std::string::npos)
+        << pages[0].texte;
+    // The FTP link names the file as it is on the disk.
+    EXPECT_NE(pages[0].texte.find("\"ftp://h/r1/" + encoder_url(k.fichier) + "\""), std::string::npos);
+    EXPECT_EQ(pages[0].texte.find("<X>"), std::string::npos);
+  }
 }
 
 std::string liens(int nb) {
@@ -110,6 +134,15 @@ std::string liens(int nb) {
     if (p % 4 == 0) s += coupure;
   }
   return s;
+}
+
+// The author's footer as this build has it: the fragments when its addresses are set,
+// nothing otherwise (a build without addresses must not show placeholder ones).
+std::string pied_auteur_attendu() {
+  std::string pied;
+  if (k_auteur_email[0] != '\0') pied += t.pied_email;
+  if (k_auteur_site[0] != '\0') pied += t.pied_site + t.pied_portail;
+  return pied;
 }
 
 TEST(PageDebut, LiensVersLesPagesEtPied) {
@@ -142,7 +175,7 @@ TEST(PageDebut, LiensVersLesPagesEtPied) {
         t.titre_album_defaut + t.titre_album_ouvre + "404040" + t.chevron + "Vacances" +
         t.titre_album_ferme + t.tableau_ouvre + blocs + liens(k.nb_pages) + fin_tableau +
         t.pied_ouvre + (k.check1 ? t.pied_retour_index : "") +
-        (k.check2 ? t.pied_email + t.pied_site + t.pied_portail : "") + t.fin_page_pied;
+        (k.check2 ? pied_auteur_attendu() : "") + t.fin_page_pied;
     const PageSite page = page_debut(c);
     EXPECT_EQ(page.chemin, "/site/page00.html");
     EXPECT_EQ(page.texte, attendu);

@@ -71,9 +71,9 @@ class SitesDesPhotosExemple(unittest.TestCase):
             with open(os.path.join(site, "jpeg", "MONT FUJI.html"), "rb") as f:
                 page = f.read()
             self.assertTrue(page.endswith(b"\r\n"))
-            self.assertIn("Fête €100 — “Mont Fuji” &#23500;&#22763;&#23665;".encode("cp1252"), page)
+            self.assertIn("Fête €100 — “Mont Fuji” 富士山".encode("utf-8"), page)
             with open(os.path.join(site, "jpeg", "VILLE.html"), "rb") as f:
-                self.assertIn("Quais &amp; reflets &lt;dorés&gt; &quot;en soirée&quot;".encode("cp1252"), f.read())
+                self.assertIn("Quais &amp; reflets &lt;dorés&gt; &quot;en soirée&quot;".encode("utf-8"), f.read())
 
     def test_seconde_realisation_identique(self):
         with tempfile.TemporaryDirectory() as site:

@@ -134,7 +134,7 @@ class Durcissement(Base):
         self.assertTrue(os.path.isfile(a_moi))
         with open(os.path.join(self.site, "liste.dat")) as f:
             self.assertEqual(f.read().split(), ["AURORE.JPG", "PHARE.JPG"])
-        with open(os.path.join(self.site, "titre.dat"), encoding="cp1252") as f:
+        with open(os.path.join(self.site, "titre.dat"), encoding="utf-8") as f:
             self.assertEqual(f.readline().strip(), "2")
         verifier_liens(self, self.site)
 

@@ -36,9 +36,9 @@ class DiaporamaPhp(unittest.TestCase):
                             "--web", cls.site, "--format", "cadres", "--diaporama", "--duree", "7"],
                            capture_output=True, text=True, timeout=300)
         assert r.returncode == 0, r.stderr
-        with open(os.path.join(cls.site, "liste.dat"), encoding="cp1252") as f:
+        with open(os.path.join(cls.site, "liste.dat"), encoding="utf-8") as f:
             cls.images = [l.strip() for l in f]
-        with open(os.path.join(cls.site, "titre.dat"), encoding="cp1252") as f:
+        with open(os.path.join(cls.site, "titre.dat"), encoding="utf-8") as f:
             cls.titres = [l.rstrip("\r\n").strip() for l in f]
         cls.port = port_libre()
         cls.serveur = subprocess.Popen(
@@ -60,8 +60,8 @@ class DiaporamaPhp(unittest.TestCase):
 
     def lire(self, requete):
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/{requete}", timeout=10) as r:
-            self.assertIn("windows-1252", r.headers.get("Content-Type", "").lower())
-            return r.read().decode("cp1252")
+            self.assertIn("utf-8", r.headers.get("Content-Type", "").lower())
+            return r.read().decode("utf-8")
 
     def verifier(self, page, numero):
         n = len(self.images)
@@ -94,7 +94,7 @@ class DiaporamaPhp(unittest.TestCase):
         self.assertIn("Plage de l'Été", page)
         fuji = self.images.index("MONT%20FUJI.JPEG")  # liste.dat holds URL-encoded names
         page = self.lire(f"diaporama.php?id={fuji}")
-        self.assertIn("&#23500;&#22763;&#23665;", page)
+        self.assertIn("富士山", page)
         self.assertIn("€100", page)
 
     def test_nom_du_script_non_injectable(self):
