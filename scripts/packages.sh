@@ -6,6 +6,8 @@ GALERION_PKGS_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev lib
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
+# The hosts the site is served from in the tests: Apache with PHP.
+GALERION_PKGS_TEST+=(apache2 libapache2-mod-php)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
 # What bench/album measures against (not needed by the tests).

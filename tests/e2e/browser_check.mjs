@@ -131,27 +131,6 @@ async function main(argv) {
     return 2;
   }
 
-  // `php -S` labels every static .html file "charset=UTF-8", which overrides what the page
-  // says of itself; the generated pages are Windows-1252, and most hosts send no charset for
-  // them. The label is dropped so that the page's own declaration, or the browser's default
-  // for French, decides, as it does on such a host.
-  const staticPage = (u) =>
-    u.protocol.startsWith('http') && u.href.startsWith(base.href) && /\.html?$/i.test(u.pathname);
-  await context.route(staticPage, async (route) => {
-    let res;
-    try {
-      res = await route.fetch();
-    } catch {
-      await route.abort('connectionfailed');
-      return;
-    }
-    const headers = res.headers();
-    if (/^text\/html/i.test(headers['content-type'] ?? '')) {
-      headers['content-type'] = 'text/html';
-    }
-    await route.fulfill({response: res, headers});
-  });
-
   const problems = [];
   try {
     for (const p of pages) {
