@@ -262,6 +262,20 @@ TEST_F(Realisation, ListesDuDiaporamaDeCetteRealisationSeulement) {
   EXPECT_TRUE(fs::exists(web / "jpeg/LIGNE\nCOUPÉE.html"));
 }
 
+TEST_F(Realisation, NomHorsUtf8PublieSousSonEquivalentUtf8) {
+  ecrire_fichier(photos / "caf\xE9.jpg", "x");  // Latin-1 bytes on the disk
+  reglages.diaporama = true;
+  const Bilan bilan = lancer();
+  ASSERT_TRUE(bilan.reussi) << bilan.message;
+  ASSERT_EQ(pool.taches.size(), 4u);
+  EXPECT_EQ(pool.taches[3].source, photos.str() + "caf\xE9.jpg");
+  EXPECT_EQ(pool.taches[3].sorties[0].destination, web.str() + "jpeg/CAFÉ.JPG");
+  EXPECT_TRUE(fs::exists(web / "jpeg/CAFÉ.html"));
+  EXPECT_NE(lire_fichier(web / "liste.dat").find("CAF%C3%89.JPG"), std::string::npos);
+  ASSERT_EQ(journal.avertissements.size(), 1u);
+  EXPECT_NE(journal.avertissements[0].find("« café.jpg »"), std::string::npos);
+}
+
 TEST_F(Realisation, NomTropLongEcarteLaSeulePhoto) {
   const std::string long_nom = std::string(251, 'n') + ".jpg";  // 255 bytes; its page, 256
   ecrire_fichier(photos / long_nom, "x");
