@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 
+#include "generator/raison_systeme.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"
 #include "tools/cresizer/fichier_atomique.h"
@@ -28,6 +30,20 @@ Image orienter_image(Image img, int orientation) {
     std::swap(img.facteur_x, img.facteur_y);
   }
   return img;
+}
+
+// What stands at an output's name: nothing, a regular file, a link (replaced, never
+// followed), or something that must not be replaced (a device, a FIFO, a folder...).
+enum class Destination { absente, fichier, lien, autre_chose };
+
+Destination nature_destination(const std::string& chemin, int& erreur) {
+  struct stat st {};
+  // Any other failure is for the writing itself to report.
+  if (::lstat(chemin.c_str(), &st) != 0) return Destination::absente;
+  if (S_ISREG(st.st_mode)) return Destination::fichier;
+  if (S_ISLNK(st.st_mode)) return Destination::lien;
+  erreur = S_ISDIR(st.st_mode) ? EISDIR : 0;
+  return Destination::autre_chose;
 }
 
 bool meme_fichier(const std::string& chemin, const EtatFichier& source) {
@@ -87,10 +103,19 @@ std::vector<std::string> produire(const std::string& chemin_source,
   // left to do: an unchanged album is checked without decoding anything.
   std::vector<Sortie> a_faire;
   for (const Sortie& s : sorties) {
+    int erreur = 0;
+    const Destination nature = nature_destination(s.destination, erreur);
     if (meme_fichier(s.destination, etat)) {
       lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
                        " » : c'est le fichier source lui-même");
-    } else if (!sortie_a_jour(s.destination, etat, s.largeur)) {
+    } else if (nature == Destination::autre_chose) {
+      // A device such as /dev/full must never be replaced by a picture.
+      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination + " » : " +
+                       (erreur != 0 ? galerion::raison_systeme(erreur)
+                                    : std::string("ce n'est pas un fichier ordinaire")));
+    } else if (nature != Destination::fichier ||
+               !sortie_a_jour(s.destination, etat, s.largeur)) {
+      // Only a regular file is read for its stamp: a link is replaced whatever it points at.
       a_faire.push_back(s);
     }
   }

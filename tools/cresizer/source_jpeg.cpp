@@ -109,7 +109,9 @@ galerion::Result<SourceJpeg> SourceJpeg::ouvrir(const std::string& chemin) {
   };
   SourceJpeg s;
   s.chemin_ = chemin;
-  s.fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
+  // Reads of a regular file ignore the flag.
+  s.fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (s.fd_ < 0) return echec(galerion::raison_systeme(errno));
   struct stat st {};
   if (::fstat(s.fd_, &st) != 0) return echec(galerion::raison_systeme(errno));
