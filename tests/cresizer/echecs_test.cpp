@@ -168,11 +168,11 @@ TEST(Echecs, DestinationQuiNEstPasUnFichierOrdinaireRefusee) {
     struct stat avant {};
     ASSERT_EQ(::lstat(noeud.c_str(), &avant), 0);
     // Under a time limit: a FIFO opened for reading would block.
-    const auto e = executer({"timeout", "20", CRESIZER_PATH, "200", source.string(),
-                             noeud.string(), "120", petite.string()});
+    const auto e = executer({"timeout", "20", CRESIZER_PATH, "200", source.string(), noeud.string(),
+                             "120", petite.string()});
     EXPECT_EQ(e.code, 1);
-    EXPECT_EQ(e.erreurs, "cresizer : impossible d'écrire « " + noeud.string() + " » : " +
-                             c.raison + "\n");
+    EXPECT_EQ(e.erreurs,
+              "cresizer : impossible d'écrire « " + noeud.string() + " » : " + c.raison + "\n");
     struct stat apres {};
     ASSERT_EQ(::lstat(noeud.c_str(), &apres), 0);
     EXPECT_EQ(apres.st_mode & S_IFMT, c.type);
@@ -202,8 +202,8 @@ TEST(Echecs, SourceQuiNEstPasUnFichierOrdinaireRefuseeAussitot) {
       continue;
     }
     const fs::path sortie = d / "sortie.jpg";
-    const auto e = executer({"timeout", "20", CRESIZER_PATH, "640", source.string(),
-                             sortie.string()});
+    const auto e =
+        executer({"timeout", "20", CRESIZER_PATH, "640", source.string(), sortie.string()});
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.erreurs, "cresizer : impossible de lire « " + source.string() +
                              " » : ce n'est pas un fichier ordinaire\n");

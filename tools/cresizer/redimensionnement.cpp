@@ -113,8 +113,7 @@ std::vector<std::string> produire(const std::string& chemin_source,
       lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination + " » : " +
                        (erreur != 0 ? galerion::raison_systeme(erreur)
                                     : std::string("ce n'est pas un fichier ordinaire")));
-    } else if (nature != Destination::fichier ||
-               !sortie_a_jour(s.destination, etat, s.largeur)) {
+    } else if (nature != Destination::fichier || !sortie_a_jour(s.destination, etat, s.largeur)) {
       // Only a regular file is read for its stamp: a link is replaced whatever it points at.
       a_faire.push_back(s);
     }
