@@ -18,15 +18,13 @@ std::int16_t borne(std::int32_t v) {
 // The two hot loops, also built for AVX2 and chosen at start by the processor. Between the
 // passes the light keeps its 14 bits in 16: the overshoot at edges (a third at most) fits.
 __attribute__((target_clones("avx2", "default"))) void passe_verticale(
-    const ImageLineaire& source, const Noyau& ny, int y, std::int32_t* a, std::int16_t* l) {
-  const std::size_t n = source.pas();
-  const std::size_t yy = static_cast<std::size_t>(y);
+    const std::int16_t* const* lignes, const std::int16_t* w, int taille, std::size_t n,
+    std::int32_t* a, std::int16_t* l) {
   std::fill(a, a + n, 0);
-  const std::int16_t* w = ny.poids.data() + yy * static_cast<std::size_t>(ny.taille);
-  for (int k = 0; k < ny.taille; ++k) {
+  for (int k = 0; k < taille; ++k) {
     const std::int32_t wk = w[k];
     if (wk == 0) continue;
-    const std::int16_t* s = source.ligne(ny.premier[yy] + k);
+    const std::int16_t* s = lignes[k];
     for (std::size_t i = 0; i < n; ++i) a[i] += wk * s[i];
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -132,31 +130,44 @@ Noyau noyau_lanczos3(int taille_source, int taille_sortie, double echelle) {
   return n;
 }
 
-void redimensionner(const ImageLineaire& source, ImageLineaire& sortie, double echelle_x,
+void redimensionner(const SourceLumiere& source, ImageLineaire& sortie, double echelle_x,
                     double echelle_y) {
-  const bool id_x = est_identite(source.largeur, sortie.largeur, echelle_x);
-  const bool id_y = est_identite(source.hauteur, sortie.hauteur, echelle_y);
-  if (id_x && id_y) {
-    sortie.echantillons = source.echantillons;
-    return;
-  }
-  const Noyau ny = noyau_lanczos3(source.hauteur, sortie.hauteur, echelle_y);
-  const Noyau nx = noyau_lanczos3(source.largeur, sortie.largeur, echelle_x);
-  const std::size_t pas_src = source.pas();
-  std::vector<std::int32_t> somme(pas_src);
-  std::vector<std::int16_t> ligne(pas_src);
+  const int largeur_src = source.largeur();
+  const bool id_x = est_identite(largeur_src, sortie.largeur, echelle_x);
+  const bool id_y = est_identite(source.hauteur(), sortie.hauteur, echelle_y);
+  const Noyau ny = id_y ? Noyau{1, {}, {}} : noyau_lanczos3(source.hauteur(), sortie.hauteur, echelle_y);
+  const Noyau nx = id_x ? Noyau{} : noyau_lanczos3(largeur_src, sortie.largeur, echelle_x);
+  const std::size_t pas_src = static_cast<std::size_t>(largeur_src) * source.canaux();
+  // The source rows that the current output row reads, in a ring: the windows of the output
+  // rows only ever move down, so each source row is made once.
+  const std::size_t anneau = static_cast<std::size_t>(ny.taille);
+  std::vector<std::int16_t> rangees(anneau * pas_src);
+  std::vector<const std::int16_t*> fenetre(anneau);
+  int prochaine = 0;  // the first source row not yet made
+  std::vector<std::int32_t> somme(id_y ? 0 : pas_src);
+  std::vector<std::int16_t> ligne(id_y ? 0 : pas_src);
 
   // Vertical pass first, one output row at a time: it runs over contiguous rows (every
   // channel of a row at once), and the costlier horizontal pass then has only the output
-  // rows to do. Only one row of intermediate values is ever held.
+  // rows to do.
   for (int y = 0; y < sortie.hauteur; ++y) {
-    const std::int16_t* l = source.ligne(y);
+    const int premier = id_y ? y : ny.premier[static_cast<std::size_t>(y)];
+    for (; prochaine < premier + ny.taille; ++prochaine) {
+      source.remplir(prochaine,
+                     rangees.data() + static_cast<std::size_t>(prochaine) % anneau * pas_src);
+    }
+    for (std::size_t k = 0; k < anneau; ++k) {
+      fenetre[k] = rangees.data() + (static_cast<std::size_t>(premier) + k) % anneau * pas_src;
+    }
+    const std::int16_t* l = fenetre[0];
     if (!id_y) {
-      passe_verticale(source, ny, y, somme.data(), ligne.data());
+      passe_verticale(fenetre.data(),
+                      ny.poids.data() + static_cast<std::size_t>(y) * anneau, ny.taille,
+                      pas_src, somme.data(), ligne.data());
       l = ligne.data();
     }
     for (int c = 0; c < sortie.canaux; ++c) {
-      const std::int16_t* s = l + static_cast<std::size_t>(c) * source.largeur;
+      const std::int16_t* s = l + static_cast<std::size_t>(c) * largeur_src;
       std::int16_t* d = sortie.ligne(y, c);
       if (id_x) {
         for (int x = 0; x < sortie.largeur; ++x) d[x] = borne(s[x]);
@@ -165,6 +176,16 @@ void redimensionner(const ImageLineaire& source, ImageLineaire& sortie, double e
       }
     }
   }
+}
+
+void redimensionner(const ImageLineaire& source, ImageLineaire& sortie, double echelle_x,
+                    double echelle_y) {
+  if (est_identite(source.largeur, sortie.largeur, echelle_x) &&
+      est_identite(source.hauteur, sortie.hauteur, echelle_y)) {
+    sortie.echantillons = source.echantillons;
+    return;
+  }
+  redimensionner(SourceImage(source), sortie, echelle_x, echelle_y);
 }
 
 }  // namespace cresizer

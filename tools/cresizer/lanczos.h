@@ -28,6 +28,8 @@ Noyau noyau_lanczos3(int taille_source, int taille_sortie, double echelle);
 
 // Resizes `source` into `sortie`, whose size and channel count are already set; the light
 // written is clamped to 0 .. k_lumiere_max.
+void redimensionner(const SourceLumiere& source, ImageLineaire& sortie, double echelle_x,
+                    double echelle_y);
 void redimensionner(const ImageLineaire& source, ImageLineaire& sortie, double echelle_x,
                     double echelle_y);
 

@@ -48,27 +48,22 @@ std::uint8_t vers_srgb(std::int32_t lumiere) {
   return tables().srgb[static_cast<std::size_t>(std::clamp(lumiere, 0, k_lumiere_max))];
 }
 
-ImageLineaire lineariser(const Plan& srgb) {
+void SourceSrgb::remplir(int y, std::int16_t* ligne) const {
   const auto& t = tables().lumiere;
-  ImageLineaire img(srgb.largeur, srgb.hauteur, srgb.canaux);
-  const std::size_t l = static_cast<std::size_t>(srgb.largeur);
-  for (int y = 0; y < srgb.hauteur; ++y) {
-    const std::uint8_t* s = srgb.ligne(y);
-    if (srgb.canaux == 1) {
-      std::int16_t* d = img.ligne(y);
-      for (std::size_t x = 0; x < l; ++x) d[x] = t[s[x]];
-    } else {
-      std::int16_t* r = img.ligne(y, 0);
-      std::int16_t* g = img.ligne(y, 1);
-      std::int16_t* b = img.ligne(y, 2);
-      for (std::size_t x = 0; x < l; ++x, s += 3) {
-        r[x] = t[s[0]];
-        g[x] = t[s[1]];
-        b[x] = t[s[2]];
-      }
-    }
+  const std::size_t l = static_cast<std::size_t>(srgb_.largeur);
+  const std::uint8_t* s = srgb_.ligne(y);
+  if (srgb_.canaux == 1) {
+    for (std::size_t x = 0; x < l; ++x) ligne[x] = t[s[x]];
+    return;
   }
-  return img;
+  std::int16_t* r = ligne;
+  std::int16_t* g = ligne + l;
+  std::int16_t* b = ligne + 2 * l;
+  for (std::size_t x = 0; x < l; ++x, s += 3) {
+    r[x] = t[s[0]];
+    g[x] = t[s[1]];
+    b[x] = t[s[2]];
+  }
 }
 
 Plan en_srgb(const ImageLineaire& img) {

@@ -4,17 +4,50 @@
 // the light (in the gamma-encoded values, fine bright detail would average too dark).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace cresizer {
+
+// Memory for `octets` bytes, freed by std::free; throws std::bad_alloc when there is none.
+void* allouer_image(std::size_t octets);
+
+// The allocator of the large buffers: their samples are written before they are read, so
+// they are left uninitialised, and from 2 MB on they sit on huge pages, so that the kernel
+// maps them in a few faults instead of one per 4 KB page.
+template <typename T>
+struct AllocateurImage {
+  using value_type = T;
+  AllocateurImage() = default;
+  template <typename U>
+  AllocateurImage(const AllocateurImage<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allouer_image(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <typename U>
+  bool operator==(const AllocateurImage<U>&) const noexcept {
+    return true;
+  }
+};
 
 struct Plan {
   int largeur = 0;
   int hauteur = 0;
   int canaux = 1;
-  std::vector<std::uint8_t> octets;  // rows of largeur * canaux samples, no padding
+  // rows of largeur * canaux samples, no padding
+  std::vector<std::uint8_t, AllocateurImage<std::uint8_t>> octets;
 
   Plan() = default;
   Plan(int l, int h, int c)
@@ -47,7 +80,7 @@ struct ImageLineaire {
   // does not divide has a last column that stands for only part of a pixel.
   double etendue_x = 0;
   double etendue_y = 0;
-  std::vector<std::int16_t> echantillons;
+  std::vector<std::int16_t, AllocateurImage<std::int16_t>> echantillons;
 
   ImageLineaire() = default;
   ImageLineaire(int l, int h, int c)
@@ -68,6 +101,34 @@ struct ImageLineaire {
     return echantillons.data() + static_cast<std::size_t>(y) * pas() +
            static_cast<std::size_t>(canal) * static_cast<std::size_t>(largeur);
   }
+};
+
+// Rows of a picture in linear light, made as the resampler asks for them (each once, going
+// down), so that a decoded photo is never held whole in linear light.
+class SourceLumiere {
+ public:
+  virtual ~SourceLumiere() = default;
+  virtual int largeur() const = 0;
+  virtual int hauteur() const = 0;
+  virtual int canaux() const = 0;
+  // Row y in the layout of ImageLineaire (every channel, one after the other).
+  virtual void remplir(int y, std::int16_t* ligne) const = 0;
+};
+
+// An ImageLineaire read as a source.
+class SourceImage : public SourceLumiere {
+ public:
+  explicit SourceImage(const ImageLineaire& image) : image_(image) {}
+  int largeur() const override { return image_.largeur; }
+  int hauteur() const override { return image_.hauteur; }
+  int canaux() const override { return image_.canaux; }
+  void remplir(int y, std::int16_t* ligne) const override {
+    const std::int16_t* s = image_.ligne(y);
+    std::copy(s, s + image_.pas(), ligne);
+  }
+
+ private:
+  const ImageLineaire& image_;
 };
 
 }  // namespace cresizer

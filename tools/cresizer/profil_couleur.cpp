@@ -1,6 +1,7 @@
 #include "tools/cresizer/profil_couleur.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "tools/cresizer/lumiere_lineaire.h"
@@ -8,38 +9,39 @@
 
 namespace cresizer {
 
-ImageLineaire convertir_en_lumiere(const Plan& pixels, const ConversionCouleur& conversion) {
-  const int canaux = conversion.canaux_sortie();
-  ImageLineaire img(pixels.largeur, pixels.hauteur, canaux);
-  const std::size_t l = static_cast<std::size_t>(pixels.largeur);
-  std::vector<std::uint16_t> rangee(l * static_cast<std::size_t>(canaux));
-  auto en_lumiere = [](std::uint16_t v) {
-    return static_cast<std::int16_t>((std::int32_t{v} * k_lumiere_max + 32767) / 65535);
-  };
-  for (int y = 0; y < pixels.hauteur; ++y) {
-    conversion.convertir(pixels.ligne(y), rangee.data(), pixels.largeur);
-    for (int c = 0; c < canaux; ++c) {
-      std::int16_t* d = img.ligne(y, c);
-      const std::uint16_t* s = rangee.data() + c;
-      for (std::size_t x = 0; x < l; ++x, s += canaux) d[x] = en_lumiere(*s);
+SourceConvertie::SourceConvertie(Plan pixels, std::unique_ptr<ConversionCouleur> conversion)
+    : pixels_(std::move(pixels)),
+      conversion_(std::move(conversion)),
+      rangee_(static_cast<std::size_t>(pixels_.largeur) *
+              static_cast<std::size_t>(conversion_->canaux_sortie())) {}
+
+void SourceConvertie::remplir(int y, std::int16_t* ligne) const {
+  const int canaux = conversion_->canaux_sortie();
+  const std::size_t l = static_cast<std::size_t>(pixels_.largeur);
+  conversion_->convertir(pixels_.ligne(y), rangee_.data(), pixels_.largeur);
+  for (int c = 0; c < canaux; ++c) {
+    std::int16_t* d = ligne + static_cast<std::size_t>(c) * l;
+    const std::uint16_t* s = rangee_.data() + c;
+    for (std::size_t x = 0; x < l; ++x, s += canaux) {
+      d[x] = static_cast<std::int16_t>((std::int32_t{*s} * k_lumiere_max + 32767) / 65535);
     }
   }
-  return img;
 }
 
-ImageLineaire en_lumiere(const Plan& pixels, const ProfilIcc& profil, bool cmjn_inverse,
-                         std::string& avertissement, Analyseur analyser) {
+std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil,
+                                          bool cmjn_inverse, std::string& avertissement,
+                                          Analyseur analyser) {
   if (profil.etat == ProfilIcc::Etat::endommage) {
     avertissement = profil.raison;
   } else if (profil.etat == ProfilIcc::Etat::present) {
-    const AnalyseProfil a = analyser(profil.octets, pixels.canaux, cmjn_inverse);
+    AnalyseProfil a = analyser(profil.octets, pixels.canaux, cmjn_inverse);
     if (a.issue == AnalyseProfil::Issue::a_convertir) {
-      return convertir_en_lumiere(pixels, *a.conversion);
+      return std::make_unique<SourceConvertie>(std::move(pixels), std::move(a.conversion));
     }
     if (a.issue == AnalyseProfil::Issue::inutilisable) avertissement = a.raison;
   }
-  if (pixels.canaux == 4) return lineariser(cmjn_vers_rgb(pixels, cmjn_inverse));
-  return lineariser(pixels);
+  if (pixels.canaux == 4) pixels = cmjn_vers_rgb(pixels, cmjn_inverse);
+  return std::make_unique<SourceSrgb>(std::move(pixels));
 }
 
 }  // namespace cresizer

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/cresizer/plan_image.h"
 #include "tools/cresizer/profil_icc.h"
@@ -38,8 +39,20 @@ struct AnalyseProfil {
 AnalyseProfil analyser_profil(std::span<const std::uint8_t> profil, int canaux,
                               bool cmjn_inverse);
 
-// The decoded picture in linear light, through `conversion`; same size.
-ImageLineaire convertir_en_lumiere(const Plan& pixels, const ConversionCouleur& conversion);
+// The decoded picture read in linear light through `conversion`.
+class SourceConvertie : public SourceLumiere {
+ public:
+  SourceConvertie(Plan pixels, std::unique_ptr<ConversionCouleur> conversion);
+  int largeur() const override { return pixels_.largeur; }
+  int hauteur() const override { return pixels_.hauteur; }
+  int canaux() const override { return conversion_->canaux_sortie(); }
+  void remplir(int y, std::int16_t* ligne) const override;
+
+ private:
+  Plan pixels_;
+  std::unique_ptr<ConversionCouleur> conversion_;
+  mutable std::vector<std::uint16_t> rangee_;
+};
 
 using Analyseur = AnalyseProfil (*)(std::span<const std::uint8_t> profil, int canaux,
                                     bool cmjn_inverse);
@@ -48,7 +61,8 @@ using Analyseur = AnalyseProfil (*)(std::span<const std::uint8_t> profil, int ca
 // one that is not sRGB, as sRGB otherwise (CMYK without a profile by the plain ink formula).
 // A profile that is present but cannot be used leaves its French reason in `avertissement`,
 // and the picture is read as if it had none.
-ImageLineaire en_lumiere(const Plan& pixels, const ProfilIcc& profil, bool cmjn_inverse,
-                         std::string& avertissement, Analyseur analyser = analyser_profil);
+std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil,
+                                          bool cmjn_inverse, std::string& avertissement,
+                                          Analyseur analyser = analyser_profil);
 
 }  // namespace cresizer

@@ -54,6 +54,13 @@ Dimensions dimensions_sortie(int largeur, int hauteur, int largeur_demandee) {
   return {largeur_demandee, static_cast<int>(std::max<std::int64_t>(h, 1))};
 }
 
+ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y,
+                      int largeur, int hauteur) {
+  ImageLineaire sortie(largeur, hauteur, source.canaux());
+  redimensionner(source, sortie, etendue_x / largeur, etendue_y / hauteur);
+  return sortie;
+}
+
 ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur) {
   ImageLineaire sortie(largeur, hauteur, source.canaux);
   redimensionner(source, sortie, source.etendue_x / largeur, source.etendue_y / hauteur);
@@ -119,15 +126,14 @@ std::vector<std::string> produire(const std::string& chemin_source,
       return lignes;
     }
     std::string avertissement;
-    ImageLineaire lumiere =
-        en_lumiere(decodee->pixels, source.profil(), source.cmjn_inverse(), avertissement);
+    const auto lumiere = en_lumiere(std::move(decodee->pixels), source.profil(),
+                                    source.cmjn_inverse(), avertissement);
     if (!avertissement.empty()) {
       avertir(k_prefixe + "attention : « " + chemin_source + " » : " + avertissement +
               " ; couleurs prises comme sRGB");
     }
-    lumiere.etendue_x = decodee->etendue_x;
-    lumiere.etendue_y = decodee->etendue_y;
-    image_grande = reduire(lumiere, grande_stockee.largeur, grande_stockee.hauteur);
+    image_grande = reduire(*lumiere, decodee->etendue_x, decodee->etendue_y,
+                           grande_stockee.largeur, grande_stockee.hauteur);
   }
   auto faire = [&](const ImageLineaire& img) { return encoder(orienter(en_srgb(img), orientation)); };
   const auto octets_grande = faire(image_grande);
