@@ -11,7 +11,7 @@ GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-pr
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
 # What bench/album measures against (not needed by the tests).
-GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3)
+GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
 
 # Installs the packages that are missing; apt-get update runs only when something is.
 galerion_install_packages() {
