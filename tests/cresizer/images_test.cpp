@@ -14,9 +14,10 @@ namespace {
 
 // ImageMagick's Lanczos resize of the whole picture in linear light.
 std::vector<std::string> resize_imagemagick(const fs::path& source, int l, int h) {
-  return {"convert", source.string(), "-colorspace",
-          "RGB",     "-filter",       "Lanczos",
-          "-resize", std::to_string(l) + "x" + std::to_string(h) + "!",
+  return {"convert",     source.string(),
+          "-colorspace", "RGB",
+          "-filter",     "Lanczos",
+          "-resize",     std::to_string(l) + "x" + std::to_string(h) + "!",
           "-colorspace", "sRGB"};
 }
 
@@ -265,7 +266,8 @@ TEST(Images, QualiteAuMoinsCelleDeImageMagick) {
       const Pixels copie = decoder_jpeg(sorties[i]);
       const double notre = psnr(copie, reference);
       const double sien = psnr(decoder_jpeg(im), reference);
-      const std::string cle = std::string(c.lumiere_moitie ? "nb_" : "scene_") + std::to_string(t.l);
+      const std::string cle =
+          std::string(c.lumiere_moitie ? "nb_" : "scene_") + std::to_string(t.l);
       RecordProperty(cle, std::to_string(notre));
       RecordProperty(cle + "_imagemagick", std::to_string(sien));
       // Above 45 dB the two differ by rounding alone.

@@ -73,8 +73,7 @@ cmsUInt32Number format_de(const Pixels& p) { return p.canaux == 1 ? TYPE_GRAY_8 
 // The pixels from one profile to the other, perceptual intent, 8 bits.
 Pixels convertir(const Pixels& p, void* de, void* vers) {
   Pixels r = p;
-  cmsHTRANSFORM t =
-      cmsCreateTransform(de, format_de(p), vers, format_de(p), INTENT_PERCEPTUAL, 0);
+  cmsHTRANSFORM t = cmsCreateTransform(de, format_de(p), vers, format_de(p), INTENT_PERCEPTUAL, 0);
   EXPECT_NE(t, nullptr);
   cmsDoTransform(t, p.v.data(), r.v.data(),
                  static_cast<cmsUInt32Number>(p.largeur) * static_cast<cmsUInt32Number>(p.hauteur));
@@ -107,7 +106,8 @@ std::vector<std::uint8_t> avec_icc(std::vector<std::uint8_t> jpeg,
 
 std::vector<std::vector<std::uint8_t>> en_morceaux(const std::vector<std::uint8_t>& o, int n) {
   std::vector<std::vector<std::uint8_t>> m;
-  const std::size_t pas = (o.size() + static_cast<std::size_t>(n) - 1) / static_cast<std::size_t>(n);
+  const std::size_t pas =
+      (o.size() + static_cast<std::size_t>(n) - 1) / static_cast<std::size_t>(n);
   for (std::size_t i = 0; i < o.size(); i += pas) {
     m.emplace_back(o.begin() + static_cast<std::ptrdiff_t>(i),
                    o.begin() + static_cast<std::ptrdiff_t>(std::min(o.size(), i + pas)));
@@ -161,8 +161,8 @@ TEST(Profils, PhotoConvertieEnSrgbCommeParLittleCmsEnPleineTaille) {
     const auto jpeg = encoder_jpeg(stockees, {TJSAMP_444, 95, false});
     const fs::path source = d / "source.jpg";
     const fs::path sans_profil = d / "sans-profil.jpg";
-    ecrire(source, avec_icc(jpeg, en_morceaux(octets_profil(profil.get()), c.morceaux),
-                            c.morceaux));
+    ecrire(source,
+           avec_icc(jpeg, en_morceaux(octets_profil(profil.get()), c.morceaux), c.morceaux));
     ecrire(sans_profil, jpeg);
 
     const fs::path pleine = d / (c.gris ? "pleine.pgm" : "pleine.ppm");
@@ -183,8 +183,8 @@ TEST(Profils, PhotoConvertieEnSrgbCommeParLittleCmsEnPleineTaille) {
     ASSERT_EQ(cresizer({"400", sans_profil.string(), copie_brute.string()}).code, 0);
     // What JPEG itself costs at the copies' settings (4:2:0 on the sail's red edges).
     const fs::path jpeg_ref = d / "reference.jpg";
-    ASSERT_EQ(executer({"convert", reference.string(), "-quality", "85", "-sampling-factor",
-                        "2x2", jpeg_ref.string()})
+    ASSERT_EQ(executer({"convert", reference.string(), "-quality", "85", "-sampling-factor", "2x2",
+                        jpeg_ref.string()})
                   .code,
               0);
     const double plancher = delta_e_moyen(decoder(jpeg_ref, canaux), ref);
@@ -193,7 +193,8 @@ TEST(Profils, PhotoConvertieEnSrgbCommeParLittleCmsEnPleineTaille) {
     RecordProperty(std::string("delta_e_") + c.nom, std::to_string(ecart));
     RecordProperty(std::string("delta_e_jpeg_seul_") + c.nom, std::to_string(plancher));
     RecordProperty(std::string("delta_e_sans_conversion_") + c.nom, std::to_string(ecart_brut));
-    EXPECT_LT(ecart, plancher + 0.3) << "JPEG seul : " << plancher << ", sans conversion : " << ecart_brut;
+    EXPECT_LT(ecart, plancher + 0.3)
+        << "JPEG seul : " << plancher << ", sans conversion : " << ecart_brut;
     EXPECT_GT(ecart_brut, plancher + 2.0);
   }
 }
@@ -237,8 +238,8 @@ TEST(Profils, SrgbOuProfilInutilisableDonnentLaCopieSansProfil) {
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(e.erreurs, std::string(c.avertissement).empty()
                              ? ""
-                             : "cresizer : attention : « " + source.string() + " » : " +
-                                   c.avertissement + " ; couleurs prises comme sRGB\n");
+                             : "cresizer : attention : « " + source.string() +
+                                   " » : " + c.avertissement + " ; couleurs prises comme sRGB\n");
     EXPECT_EQ(decoder_jpeg(copie).v, attendue);
   }
 }

@@ -32,8 +32,10 @@ __attribute__((target_clones("avx2", "default"))) void passe_verticale(
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void passe_horizontale(
-    const Noyau& nx, const std::int16_t* s, std::int16_t* d, int largeur) {
+__attribute__((target_clones("avx2", "default"))) void passe_horizontale(const Noyau& nx,
+                                                                         const std::int16_t* s,
+                                                                         std::int16_t* d,
+                                                                         int largeur) {
   const std::size_t taille = static_cast<std::size_t>(nx.taille);
   for (int x = 0; x < largeur; ++x) {
     const std::size_t xx = static_cast<std::size_t>(x);
@@ -135,7 +137,8 @@ void redimensionner(const SourceLumiere& source, ImageLineaire& sortie, double e
   const int largeur_src = source.largeur();
   const bool id_x = est_identite(largeur_src, sortie.largeur, echelle_x);
   const bool id_y = est_identite(source.hauteur(), sortie.hauteur, echelle_y);
-  const Noyau ny = id_y ? Noyau{1, {}, {}} : noyau_lanczos3(source.hauteur(), sortie.hauteur, echelle_y);
+  const Noyau ny =
+      id_y ? Noyau{1, {}, {}} : noyau_lanczos3(source.hauteur(), sortie.hauteur, echelle_y);
   const Noyau nx = id_x ? Noyau{} : noyau_lanczos3(largeur_src, sortie.largeur, echelle_x);
   const std::size_t pas_src = static_cast<std::size_t>(largeur_src) * source.canaux();
   // The source rows that the current output row reads, in a ring: the windows of the output
@@ -161,9 +164,8 @@ void redimensionner(const SourceLumiere& source, ImageLineaire& sortie, double e
     }
     const std::int16_t* l = fenetre[0];
     if (!id_y) {
-      passe_verticale(fenetre.data(),
-                      ny.poids.data() + static_cast<std::size_t>(y) * anneau, ny.taille,
-                      pas_src, somme.data(), ligne.data());
+      passe_verticale(fenetre.data(), ny.poids.data() + static_cast<std::size_t>(y) * anneau,
+                      ny.taille, pas_src, somme.data(), ligne.data());
       l = ligne.data();
     }
     for (int c = 0; c < sortie.canaux; ++c) {

@@ -28,9 +28,8 @@ void SourceConvertie::remplir(int y, std::int16_t* ligne) const {
   }
 }
 
-std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil,
-                                          bool cmjn_inverse, std::string& avertissement,
-                                          Analyseur analyser) {
+std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil, bool cmjn_inverse,
+                                          std::string& avertissement, Analyseur analyser) {
   if (profil.etat == ProfilIcc::Etat::endommage) {
     avertissement = profil.raison;
   } else if (profil.etat == ProfilIcc::Etat::present) {

@@ -36,8 +36,7 @@ struct AnalyseProfil {
 
 // What to do with `profil` for a picture decoded with `canaux` channels (1 grey, 3 RGB,
 // 4 CMYK; `cmjn_inverse`: 0 means full ink).
-AnalyseProfil analyser_profil(std::span<const std::uint8_t> profil, int canaux,
-                              bool cmjn_inverse);
+AnalyseProfil analyser_profil(std::span<const std::uint8_t> profil, int canaux, bool cmjn_inverse);
 
 // The decoded picture read in linear light through `conversion`.
 class SourceConvertie : public SourceLumiere {
@@ -61,8 +60,8 @@ using Analyseur = AnalyseProfil (*)(std::span<const std::uint8_t> profil, int ca
 // one that is not sRGB, as sRGB otherwise (CMYK without a profile by the plain ink formula).
 // A profile that is present but cannot be used leaves its French reason in `avertissement`,
 // and the picture is read as if it had none.
-std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil,
-                                          bool cmjn_inverse, std::string& avertissement,
+std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil, bool cmjn_inverse,
+                                          std::string& avertissement,
                                           Analyseur analyser = analyser_profil);
 
 }  // namespace cresizer

@@ -97,9 +97,9 @@ AnalyseProfil inutilisable(std::string raison) {
 
 }  // namespace
 
-AnalyseProfil analyser_profil(std::span<const std::uint8_t> octets, int canaux,
-                              bool cmjn_inverse) {
-  const Profil profil(cmsOpenProfileFromMem(octets.data(), static_cast<cmsUInt32Number>(octets.size())));
+AnalyseProfil analyser_profil(std::span<const std::uint8_t> octets, int canaux, bool cmjn_inverse) {
+  const Profil profil(
+      cmsOpenProfileFromMem(octets.data(), static_cast<cmsUInt32Number>(octets.size())));
   if (!profil) return inutilisable("profil de couleur illisible");
   const cmsColorSpaceSignature espace = cmsGetColorSpace(profil.get());
   cmsUInt32Number format = 0;

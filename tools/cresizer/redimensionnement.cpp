@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "generator/raison_systeme.h"
@@ -54,8 +54,8 @@ Dimensions dimensions_sortie(int largeur, int hauteur, int largeur_demandee) {
   return {largeur_demandee, static_cast<int>(std::max<std::int64_t>(h, 1))};
 }
 
-ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y,
-                      int largeur, int hauteur) {
+ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y, int largeur,
+                      int hauteur) {
   ImageLineaire sortie(largeur, hauteur, source.canaux());
   redimensionner(source, sortie, etendue_x / largeur, etendue_y / hauteur);
   return sortie;
@@ -118,8 +118,8 @@ std::vector<std::string> produire(const std::string& chemin_source,
   const Dimensions grande_stockee = stockees(grande);
   ImageLineaire image_grande;
   {
-    const int echelle = choisir_echelle(source.largeur(), source.hauteur(),
-                                        grande_stockee.largeur, grande_stockee.hauteur);
+    const int echelle = choisir_echelle(source.largeur(), source.hauteur(), grande_stockee.largeur,
+                                        grande_stockee.hauteur);
     auto decodee = source.decoder(echelle);
     if (!decodee) {
       lignes.push_back(k_prefixe + decodee.error());
@@ -132,10 +132,12 @@ std::vector<std::string> produire(const std::string& chemin_source,
       avertir(k_prefixe + "attention : « " + chemin_source + " » : " + avertissement +
               " ; couleurs prises comme sRGB");
     }
-    image_grande = reduire(*lumiere, decodee->etendue_x, decodee->etendue_y,
-                           grande_stockee.largeur, grande_stockee.hauteur);
+    image_grande = reduire(*lumiere, decodee->etendue_x, decodee->etendue_y, grande_stockee.largeur,
+                           grande_stockee.hauteur);
   }
-  auto faire = [&](const ImageLineaire& img) { return encoder(orienter(en_srgb(img), orientation)); };
+  auto faire = [&](const ImageLineaire& img) {
+    return encoder(orienter(en_srgb(img), orientation));
+  };
   const auto octets_grande = faire(image_grande);
 
   for (const Sortie& s : a_faire) {

@@ -30,8 +30,8 @@ Dimensions dimensions_sortie(int largeur, int hauteur, int largeur_demandee);
 
 // The picture resized to `largeur` x `hauteur`, its whole extent (`etendue_x` x
 // `etendue_y` of its samples) onto the new size.
-ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y,
-                      int largeur, int hauteur);
+ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y, int largeur,
+                      int hauteur);
 ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur);
 
 // Warnings go out as they come, each a French line beginning "cresizer : attention : " and

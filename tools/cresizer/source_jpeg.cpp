@@ -184,7 +184,7 @@ galerion::Result<Decodee> SourceJpeg::decoder(int huitiemes) const {
   // is wanted in RGB anyway, to be resampled in linear light.
   const int format = espace_ == TJCS_GRAY                             ? TJPF_GRAY
                      : (espace_ == TJCS_CMYK || espace_ == TJCS_YCCK) ? TJPF_CMYK
-                                                                        : TJPF_RGB;
+                                                                      : TJPF_RGB;
   img.pixels = Plan(l, h, tjPixelSize[format]);
   const int drapeaux = TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS;
   if (tjDecompress2(d.get(), octets_.get(), taille_lue_, img.pixels.octets.data(), l, 0, h, format,
