@@ -3,6 +3,8 @@
 
 # What the program needs to build and run.
 GALERION_PKGS_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libturbojpeg0-dev)
+# Colour profiles of the photos, converted by cresizer.
+GALERION_PKGS_BUILD+=(liblcms2-dev)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
@@ -11,7 +13,7 @@ GALERION_PKGS_TEST+=(apache2 libapache2-mod-php)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
 # What bench/album measures against (not needed by the tests).
-GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3)
+GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
 
 # Installs the packages that are missing; apt-get update runs only when something is.
 galerion_install_packages() {

@@ -3,9 +3,12 @@
 // left behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -141,6 +144,80 @@ TEST(Echecs, LienALaDestinationRemplaceJamaisSuivi) {
   EXPECT_FALSE(fs::is_symlink(d / "symbole.jpg"));
   EXPECT_TRUE(fs::is_regular_file(d / "symbole.jpg"));
   EXPECT_EQ(lire(source), octets);
+}
+
+// What stands at an output's name and is not a regular file is never replaced: a device
+// such as /dev/full (made here with mknod), a FIFO, a folder. The other outputs are made.
+TEST(Echecs, DestinationQuiNEstPasUnFichierOrdinaireRefusee) {
+  const struct {
+    const char* nom;
+    std::function<bool(const fs::path&)> creer;  // false: cannot be made here
+    const char* raison;
+    mode_t type;
+  } cas[] = {
+      {"périphérique comme /dev/full",
+       [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; },
+       "ce n'est pas un fichier ordinaire", S_IFCHR},
+      {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
+       "ce n'est pas un fichier ordinaire", S_IFIFO},
+      {"dossier", [](const fs::path& p) { return fs::create_directory(p); }, "c'est un dossier",
+       S_IFDIR},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire d;
+    const fs::path source = d / "photo.jpg";
+    ecrire(source, jpeg_valide());
+    const fs::path noeud = d / "noeud.jpg";
+    const fs::path petite = d / "petite.jpg";
+    if (!c.creer(noeud)) {
+      ADD_FAILURE() << "impossible de créer le nœud de test : " << std::strerror(errno);
+      continue;
+    }
+    struct stat avant {};
+    ASSERT_EQ(::lstat(noeud.c_str(), &avant), 0);
+    // Under a time limit: a FIFO opened for reading would block.
+    const auto e = executer({"timeout", "20", CRESIZER_PATH, "200", source.string(), noeud.string(),
+                             "120", petite.string()});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.erreurs,
+              "cresizer : impossible d'écrire « " + noeud.string() + " » : " + c.raison + "\n");
+    struct stat apres {};
+    ASSERT_EQ(::lstat(noeud.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_mode & S_IFMT, c.type);
+    EXPECT_EQ(apres.st_ino, avant.st_ino);
+    EXPECT_EQ(apres.st_rdev, avant.st_rdev);
+    EXPECT_EQ(entete_jpeg(petite).largeur, 120);
+  }
+}
+
+// A FIFO, a device or a socket as source is refused at once, before anything is read:
+// reading one could wait for ever.
+TEST(Echecs, SourceQuiNEstPasUnFichierOrdinaireRefuseeAussitot) {
+  const struct {
+    const char* nom;
+    std::function<bool(const fs::path&)> creer;
+  } cas[] = {
+      {"FIFO sans écrivain", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0666) == 0; }},
+      {"périphérique comme /dev/zero",
+       [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire d;
+    const fs::path source = d / "photo.jpg";
+    if (!c.creer(source)) {
+      ADD_FAILURE() << "impossible de créer le nœud de test : " << std::strerror(errno);
+      continue;
+    }
+    const fs::path sortie = d / "sortie.jpg";
+    const auto e =
+        executer({"timeout", "20", CRESIZER_PATH, "640", source.string(), sortie.string()});
+    EXPECT_EQ(e.code, 1);
+    EXPECT_EQ(e.erreurs, "cresizer : impossible de lire « " + source.string() +
+                             " » : ce n'est pas un fichier ordinaire\n");
+    EXPECT_FALSE(fs::exists(sortie));
+  }
 }
 
 // One output that cannot be written does not stop the others of the same photo.

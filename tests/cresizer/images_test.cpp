@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tests/cresizer/outils.h"
@@ -11,13 +12,46 @@
 namespace cresizer_test {
 namespace {
 
+// ImageMagick's Lanczos resize of the whole picture in linear light.
+std::vector<std::string> resize_imagemagick(const fs::path& source, int l, int h) {
+  return {"convert",     source.string(),
+          "-colorspace", "RGB",
+          "-filter",     "Lanczos",
+          "-resize",     std::to_string(l) + "x" + std::to_string(h) + "!",
+          "-colorspace", "sRGB"};
+}
+
 Pixels reference_imagemagick(const DossierTemporaire& d, const fs::path& source, int l, int h,
                              bool gris = false) {
   const fs::path sortie = d / (gris ? "reference.pgm" : "reference.ppm");
-  const auto e = executer({"convert", source.string(), "-filter", "Lanczos", "-resize",
-                           std::to_string(l) + "x" + std::to_string(h) + "!", sortie.string()});
+  auto commande = resize_imagemagick(source, l, h);
+  commande.push_back(sortie.string());
+  const auto e = executer(commande);
   EXPECT_EQ(e.code, 0) << e.erreurs;
   return lire_pnm(sortie);
+}
+
+// The mean light of a picture, 0 (black) to 1 (white).
+double lumiere_moyenne(const Pixels& p) {
+  double somme = 0;
+  for (const auto v : p.v) {
+    const double x = v / 255.0;
+    somme += x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  }
+  return somme / static_cast<double>(p.v.size());
+}
+
+// Black and white stripes two pixels wide, across in the top half and down in the bottom
+// half: every one of their edges is finer than a pixel of the copies.
+Pixels noir_et_blanc(int largeur, int hauteur) {
+  Pixels p{largeur, hauteur, 3, {}};
+  for (int y = 0; y < hauteur; ++y) {
+    for (int x = 0; x < largeur; ++x) {
+      const bool blanc = ((y < hauteur / 2 ? x : y) / 2) % 2 == 0;
+      for (int c = 0; c < 3; ++c) p.v.push_back(blanc ? 255 : 0);
+    }
+  }
+  return p;
 }
 
 bool sans_metadonnees(const fs::path& p) {
@@ -189,36 +223,61 @@ TEST(Images, LesHuitOrientationsRemisesDroites) {
   }
 }
 
-// Against ImageMagick's Lanczos resize of the same source: at least as faithful as
-// ImageMagick's own output at the same JPEG settings (less 0.3 dB), for the large copy and
-// for the thumbnails made from it in the same start.
+// Against ImageMagick's Lanczos resize of the same source in linear light: at least as
+// faithful as ImageMagick's own output at the same JPEG settings (less 0.3 dB), for the large
+// copy and for the thumbnails made from it in the same start. Fine black and white detail
+// keeps its mean light: averaged in gamma-encoded values it would come out at a fifth of the
+// light instead of half.
 TEST(Images, QualiteAuMoinsCelleDeImageMagick) {
-  DossierTemporaire d;
-  const fs::path source = d / "source.jpg";
-  ecrire(source, encoder_jpeg(scene(1600, 1067), {TJSAMP_444, 97, false}));
-  const fs::path sorties[] = {d / "640.jpg", d / "160.jpg", d / "120.jpg"};
-  const auto e = cresizer({"640", source.string(), sorties[0].string(), "160", sorties[1].string(),
-                           "120", sorties[2].string()});
-  ASSERT_EQ(e.code, 0) << e.erreurs;
-  // Floors about 1.5 dB under what this scene gives, in case ImageMagick itself degrades.
-  const struct {
+  struct Taille {
     int l, h;
     double plancher;
-  } tailles[] = {{640, 427, 37.0}, {160, 107, 32.0}, {120, 80, 31.0}};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(tailles[i].l);
-    const Pixels reference = reference_imagemagick(d, source, tailles[i].l, tailles[i].h);
-    const fs::path im = d / "imagemagick.jpg";
-    ASSERT_EQ(executer({"convert", source.string(), "-filter", "Lanczos", "-resize",
-                        std::to_string(tailles[i].l) + "x" + std::to_string(tailles[i].h) + "!",
-                        "-quality", "85", "-sampling-factor", "2x2", im.string()})
-                  .code,
-              0);
-    const double notre = psnr(decoder_jpeg(sorties[i]), reference);
-    const double sien = psnr(decoder_jpeg(im), reference);
-    RecordProperty("psnr_" + std::to_string(tailles[i].l), std::to_string(notre));
-    EXPECT_GE(notre, sien - 0.3) << "cresizer " << notre << " dB, ImageMagick " << sien << " dB";
-    EXPECT_GT(notre, tailles[i].plancher);
+  };
+  const struct {
+    const char* nom;
+    Pixels pixels;
+    // Floors about 1.5 dB under what each source gives, in case ImageMagick itself degrades.
+    Taille tailles[3];
+    bool lumiere_moitie;
+  } cas[] = {
+      {"scène", scene(1600, 1067), {{640, 427, 36.2}, {160, 107, 30.5}, {120, 80, 29.5}}, false},
+      {"bords noir et blanc",
+       noir_et_blanc(1600, 1067),
+       {{640, 427, 45.0}, {160, 107, 45.0}, {120, 80, 45.0}},
+       true},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire d;
+    const fs::path source = d / "source.jpg";
+    ecrire(source, encoder_jpeg(c.pixels, {TJSAMP_444, 97, false}));
+    const fs::path sorties[] = {d / "640.jpg", d / "160.jpg", d / "120.jpg"};
+    const auto e = cresizer({"640", source.string(), sorties[0].string(), "160",
+                             sorties[1].string(), "120", sorties[2].string()});
+    ASSERT_EQ(e.code, 0) << e.erreurs;
+    for (int i = 0; i < 3; ++i) {
+      const Taille& t = c.tailles[i];
+      SCOPED_TRACE(t.l);
+      const Pixels reference = reference_imagemagick(d, source, t.l, t.h);
+      const fs::path im = d / "imagemagick.jpg";
+      auto commande = resize_imagemagick(source, t.l, t.h);
+      commande.insert(commande.end(), {"-quality", "85", "-sampling-factor", "2x2", im.string()});
+      ASSERT_EQ(executer(commande).code, 0);
+      const Pixels copie = decoder_jpeg(sorties[i]);
+      const double notre = psnr(copie, reference);
+      const double sien = psnr(decoder_jpeg(im), reference);
+      const std::string cle =
+          std::string(c.lumiere_moitie ? "nb_" : "scene_") + std::to_string(t.l);
+      RecordProperty(cle, std::to_string(notre));
+      RecordProperty(cle + "_imagemagick", std::to_string(sien));
+      // Above 45 dB the two differ by rounding alone.
+      EXPECT_GE(notre, std::min(sien, 45.0) - 0.3)
+          << "cresizer " << notre << " dB, ImageMagick " << sien << " dB";
+      EXPECT_GT(notre, t.plancher) << notre;
+      if (c.lumiere_moitie) {
+        EXPECT_NEAR(lumiere_moyenne(copie), 0.5, 0.02);
+      }
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // The resampler on its own: weights, position of the output samples, flat and linear
-// pictures, and the chroma alignment that the planes rely on.
+// pictures, the channels of a row kept apart, and the light tables around it.
 #include "tools/cresizer/lanczos.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "tools/cresizer/lumiere_lineaire.h"
 #include "tools/cresizer/redimensionnement.h"
 
 namespace cresizer {
@@ -46,63 +47,77 @@ TEST(Lanczos, PoidsNormalisesEtFenetreDansLaSource) {
   }
 }
 
-Plan plan_de(int l, int h, auto valeur) {
-  Plan p(l, h, 1);
+ImageLineaire image_de(int l, int h, int canaux, auto valeur) {
+  ImageLineaire img(l, h, canaux);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < l; ++x) p.ligne(y)[x] = static_cast<std::uint8_t>(valeur(x, y));
+    for (int c = 0; c < canaux; ++c) {
+      for (int x = 0; x < l; ++x) img.ligne(y, c)[x] = static_cast<std::int16_t>(valeur(x, y, c));
+    }
   }
-  return p;
+  return img;
 }
 
 TEST(Lanczos, UnAplatResteUnAplat) {
-  const Plan source = plan_de(301, 199, [](int, int) { return 173; });
-  Plan sortie(64, 43, 1);
+  const ImageLineaire source = image_de(301, 199, 1, [](int, int, int) { return 9173; });
+  ImageLineaire sortie(64, 43, 1);
   redimensionner(source, sortie, 301.0 / 64, 199.0 / 43);
-  for (auto v : sortie.octets) ASSERT_EQ(v, 173);
+  for (auto v : sortie.echantillons) ASSERT_EQ(v, 9173);
 }
 
 // A linear ramp is reproduced exactly inside the picture, which pins the position of every
-// output sample: half a pixel off and the values would all be shifted by 2.
+// output sample: half a pixel off and the values would all be shifted by 2 steps.
 TEST(Lanczos, RampeReproduiteAuCentreDesPixels) {
-  const Plan source = plan_de(256, 8, [](int x, int) { return x; });
-  Plan sortie(64, 2, 1);
+  const ImageLineaire source = image_de(256, 8, 1, [](int x, int, int) { return 64 * x; });
+  ImageLineaire sortie(64, 2, 1);
   redimensionner(source, sortie, 4.0, 4.0);
   for (int x = 4; x < 60; ++x) {
     // Output pixel x covers source pixels 4x .. 4x+3, whose mean is 4x + 1.5.
-    EXPECT_NEAR(sortie.ligne(0)[x], 4 * x + 1.5, 0.51) << "x = " << x;
+    EXPECT_NEAR(sortie.ligne(0)[x], 64 * (4 * x + 1.5), 1.0) << "x = " << x;
   }
 }
 
 TEST(Lanczos, MemeTailleRecopieALIdentique) {
-  const Plan source = plan_de(33, 17, [](int x, int y) { return (x * 7 + y * 13) % 256; });
-  Plan sortie(33, 17, 1);
+  const ImageLineaire source =
+      image_de(33, 17, 3, [](int x, int y, int c) { return (x * 7 + y * 13 + c) % 16384; });
+  ImageLineaire sortie(33, 17, 3);
   redimensionner(source, sortie, 1.0, 1.0);
-  EXPECT_EQ(sortie.octets, source.octets);
+  EXPECT_EQ(sortie.echantillons, source.echantillons);
 }
 
-// A 4:2:0 picture reduced to 4:2:0: the chroma plane must land where the luma does. The
-// picture is a vertical edge at luma x = 40 drawn in both planes; after a reduction by 4
-// (not a power of two of the chroma grid) the edge must still be at the same place.
-TEST(Lanczos, ChromaAligneeSurLaLuma) {
-  Image img;
-  img.modele = Modele::ycbcr;
-  img.largeur = 160;
-  img.hauteur = 8;
-  img.etendue_x = 160;
-  img.etendue_y = 8;
-  img.plans.push_back(plan_de(160, 8, [](int x, int) { return x < 40 ? 0 : 200; }));
-  img.plans.push_back(plan_de(80, 4, [](int x, int) { return x < 20 ? 0 : 200; }));
-  img.plans.push_back(plan_de(80, 4, [](int, int) { return 128; }));
-  img.facteur_x = {1, 2, 2};
-  img.facteur_y = {1, 2, 2};
-  const Image r = reduire(img, 40, 2);
-  ASSERT_EQ(r.plans[1].largeur, 20);
-  // Luma edge now at x = 10, chroma edge at 5: the samples on each side of it.
-  EXPECT_LT(r.plans[0].ligne(0)[9], 30);
-  EXPECT_GT(r.plans[0].ligne(0)[10], 170);
-  EXPECT_LT(r.plans[1].ligne(0)[4], 30);
-  EXPECT_GT(r.plans[1].ligne(0)[5], 170);
-  for (int x = 0; x < 20; ++x) EXPECT_EQ(r.plans[2].ligne(0)[x], 128);
+// Each row holds its three channels one after the other: each is filtered on its own, and
+// none reads its neighbour's samples at its edges. Red holds a vertical edge at x = 40,
+// green is flat, blue a ramp; after a reduction by 4 (widths not multiples of the filter's
+// lanes) each must be just that.
+TEST(Lanczos, LesCanauxDUneRangeeRestentSepares) {
+  const ImageLineaire source = image_de(162, 12, 3, [](int x, int, int c) {
+    return c == 0 ? (x < 40 ? 0 : 12000) : c == 1 ? 5000 : 64 * x;
+  });
+  ImageLineaire sortie(40, 3, 3);
+  redimensionner(source, sortie, 162.0 / 40, 4.0);
+  for (int y = 0; y < 3; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_LT(sortie.ligne(y, 0)[8], 300);
+    EXPECT_GT(sortie.ligne(y, 0)[11], 11700);
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(sortie.ligne(y, 1)[x], 5000) << x;
+    for (int x = 3; x < 37; ++x) {
+      EXPECT_NEAR(sortie.ligne(y, 2)[x], 64 * ((x + 0.5) * 162.0 / 40 - 0.5), 2.0) << x;
+    }
+  }
+}
+
+// The light tables: every 8-bit sample comes back as itself, white is the top of the light,
+// and the middle grey of the light is sRGB 188, not 128.
+TEST(LumiereLineaire, AllerRetourExactEtMilieuDeLaLumiere) {
+  for (int v = 0; v < 256; ++v) {
+    EXPECT_EQ(vers_srgb(vers_lumiere(static_cast<std::uint8_t>(v))), v);
+  }
+  EXPECT_EQ(vers_lumiere(0), 0);
+  EXPECT_EQ(vers_lumiere(255), k_lumiere_max);
+  EXPECT_EQ(vers_srgb(k_lumiere_max / 2), 188);
+  EXPECT_EQ(vers_srgb(-100), 0);
+  EXPECT_EQ(vers_srgb(40000), 255);
+  // Monotonic all along.
+  for (int l = 1; l <= k_lumiere_max; ++l) ASSERT_LE(vers_srgb(l - 1), vers_srgb(l)) << l;
 }
 
 struct CasDimensions {

@@ -26,7 +26,7 @@ EtatFichier etat_fichier(const struct stat& st);
 
 // Bump when anything changes the pixels written (quality, filter, subsampling...), so that
 // every output is made again by the new version.
-inline constexpr int k_version_reglages = 1;
+inline constexpr int k_version_reglages = 2;
 
 // The COM text written into the output of `source` at the requested width.
 std::string commentaire_sortie(const EtatFichier& source, int largeur);

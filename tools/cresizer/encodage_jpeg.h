@@ -15,7 +15,7 @@ inline constexpr int k_qualite = 85;
 // Call once at start-up, before any encoding.
 void activer_huffman_optimise();
 
-// `img` is ycbcr with 4:2:0 planes, gris, or rgb.
-galerion::Result<std::vector<std::uint8_t>> encoder(const Image& img);
+// `img` is grey (1 channel) or RGB (3 channels, stored as YCbCr 4:2:0).
+galerion::Result<std::vector<std::uint8_t>> encoder(const Plan& img);
 
 }  // namespace cresizer

@@ -10,13 +10,41 @@ namespace {
 
 constexpr double k_rayon = 3.0;
 constexpr int k_un = 1 << k_bits_poids;
-// Between the passes a sample is kept with 6 fractional bits in 16 bits: the values
-// overshoot 0..255 a little at edges, and 335 * 64 still fits.
-constexpr int k_bits_entre = 6;
 
-std::uint8_t vers_octet(std::int32_t v, int bits) {
-  v = (v + (1 << (bits - 1))) >> bits;
-  return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+std::int16_t borne(std::int32_t v) {
+  return static_cast<std::int16_t>(std::clamp(v, 0, k_lumiere_max));
+}
+
+// The two hot loops, also built for AVX2 and chosen at start by the processor. Between the
+// passes the light keeps its 14 bits in 16: the overshoot at edges (a third at most) fits.
+__attribute__((target_clones("avx2", "default"))) void passe_verticale(
+    const std::int16_t* const* lignes, const std::int16_t* w, int taille, std::size_t n,
+    std::int32_t* a, std::int16_t* l) {
+  std::fill(a, a + n, 0);
+  for (int k = 0; k < taille; ++k) {
+    const std::int32_t wk = w[k];
+    if (wk == 0) continue;
+    const std::int16_t* s = lignes[k];
+    for (std::size_t i = 0; i < n; ++i) a[i] += wk * s[i];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    l[i] = static_cast<std::int16_t>((a[i] + (1 << (k_bits_poids - 1))) >> k_bits_poids);
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void passe_horizontale(const Noyau& nx,
+                                                                         const std::int16_t* s,
+                                                                         std::int16_t* d,
+                                                                         int largeur) {
+  const std::size_t taille = static_cast<std::size_t>(nx.taille);
+  for (int x = 0; x < largeur; ++x) {
+    const std::size_t xx = static_cast<std::size_t>(x);
+    const std::int16_t* w = nx.poids.data() + xx * taille;
+    const std::int16_t* p = s + nx.premier[xx];
+    std::int32_t acc = 0;
+    for (std::size_t k = 0; k < taille; ++k) acc += std::int32_t{w[k]} * p[k];
+    d[xx] = borne((acc + (1 << (k_bits_poids - 1))) >> k_bits_poids);
+  }
 }
 
 // Identity along an axis: no need to filter (and no rounding either).
@@ -104,70 +132,62 @@ Noyau noyau_lanczos3(int taille_source, int taille_sortie, double echelle) {
   return n;
 }
 
-void redimensionner(const Plan& source, Plan& sortie, double echelle_x, double echelle_y) {
-  const int c = source.canaux;
-  const bool id_x = est_identite(source.largeur, sortie.largeur, echelle_x);
-  const bool id_y = est_identite(source.hauteur, sortie.hauteur, echelle_y);
-  if (id_x && id_y) {
-    sortie.octets = source.octets;
+void redimensionner(const SourceLumiere& source, ImageLineaire& sortie, double echelle_x,
+                    double echelle_y) {
+  const int largeur_src = source.largeur();
+  const bool id_x = est_identite(largeur_src, sortie.largeur, echelle_x);
+  const bool id_y = est_identite(source.hauteur(), sortie.hauteur, echelle_y);
+  const Noyau ny =
+      id_y ? Noyau{1, {}, {}} : noyau_lanczos3(source.hauteur(), sortie.hauteur, echelle_y);
+  const Noyau nx = id_x ? Noyau{} : noyau_lanczos3(largeur_src, sortie.largeur, echelle_x);
+  const std::size_t pas_src = static_cast<std::size_t>(largeur_src) * source.canaux();
+  // The source rows that the current output row reads, in a ring: the windows of the output
+  // rows only ever move down, so each source row is made once.
+  const std::size_t anneau = static_cast<std::size_t>(ny.taille);
+  std::vector<std::int16_t> rangees(anneau * pas_src);
+  std::vector<const std::int16_t*> fenetre(anneau);
+  int prochaine = 0;  // the first source row not yet made
+  std::vector<std::int32_t> somme(id_y ? 0 : pas_src);
+  std::vector<std::int16_t> ligne(id_y ? 0 : pas_src);
+
+  // Vertical pass first, one output row at a time: it runs over contiguous rows (every
+  // channel of a row at once), and the costlier horizontal pass then has only the output
+  // rows to do.
+  for (int y = 0; y < sortie.hauteur; ++y) {
+    const int premier = id_y ? y : ny.premier[static_cast<std::size_t>(y)];
+    for (; prochaine < premier + ny.taille; ++prochaine) {
+      source.remplir(prochaine,
+                     rangees.data() + static_cast<std::size_t>(prochaine) % anneau * pas_src);
+    }
+    for (std::size_t k = 0; k < anneau; ++k) {
+      fenetre[k] = rangees.data() + (static_cast<std::size_t>(premier) + k) % anneau * pas_src;
+    }
+    const std::int16_t* l = fenetre[0];
+    if (!id_y) {
+      passe_verticale(fenetre.data(), ny.poids.data() + static_cast<std::size_t>(y) * anneau,
+                      ny.taille, pas_src, somme.data(), ligne.data());
+      l = ligne.data();
+    }
+    for (int c = 0; c < sortie.canaux; ++c) {
+      const std::int16_t* s = l + static_cast<std::size_t>(c) * largeur_src;
+      std::int16_t* d = sortie.ligne(y, c);
+      if (id_x) {
+        for (int x = 0; x < sortie.largeur; ++x) d[x] = borne(s[x]);
+      } else {
+        passe_horizontale(nx, s, d, sortie.largeur);
+      }
+    }
+  }
+}
+
+void redimensionner(const ImageLineaire& source, ImageLineaire& sortie, double echelle_x,
+                    double echelle_y) {
+  if (est_identite(source.largeur, sortie.largeur, echelle_x) &&
+      est_identite(source.hauteur, sortie.hauteur, echelle_y)) {
+    sortie.echantillons = source.echantillons;
     return;
   }
-  const Noyau ny = noyau_lanczos3(source.hauteur, sortie.hauteur, echelle_y);
-  const Noyau nx = noyau_lanczos3(source.largeur, sortie.largeur, echelle_x);
-  const std::size_t largeur_src = source.pas();
-  std::vector<std::int32_t> somme(largeur_src);
-  std::vector<std::int16_t> ligne(largeur_src);
-
-  // Vertical pass first, one output row at a time: it runs over contiguous rows, and the
-  // costlier horizontal pass then has only the output rows to do. Only one row of
-  // intermediate values is ever held.
-  for (int y = 0; y < sortie.hauteur; ++y) {
-    const std::size_t yy = static_cast<std::size_t>(y);
-    std::int16_t* l = ligne.data();
-    if (id_y) {
-      const std::uint8_t* s = source.ligne(y);
-      for (std::size_t i = 0; i < largeur_src; ++i) {
-        l[i] = static_cast<std::int16_t>(s[i] << k_bits_entre);
-      }
-    } else {
-      std::int32_t* a = somme.data();
-      std::fill(somme.begin(), somme.end(), 0);
-      const std::int16_t* w = ny.poids.data() + yy * static_cast<std::size_t>(ny.taille);
-      for (int k = 0; k < ny.taille; ++k) {
-        const std::int32_t wk = w[k];
-        if (wk == 0) continue;
-        const std::uint8_t* s = source.ligne(ny.premier[yy] + k);
-        for (std::size_t i = 0; i < largeur_src; ++i) a[i] += wk * s[i];
-      }
-      constexpr int decalage = k_bits_poids - k_bits_entre;
-      for (std::size_t i = 0; i < largeur_src; ++i) {
-        l[i] = static_cast<std::int16_t>((a[i] + (1 << (decalage - 1))) >> decalage);
-      }
-    }
-    std::uint8_t* d = sortie.ligne(y);
-    if (id_x) {
-      for (std::size_t i = 0; i < largeur_src; ++i) d[i] = vers_octet(l[i], k_bits_entre);
-      continue;
-    }
-    const std::size_t taille = static_cast<std::size_t>(nx.taille);
-    constexpr int bits = k_bits_poids + k_bits_entre;
-    for (int x = 0; x < sortie.largeur; ++x) {
-      const std::size_t xx = static_cast<std::size_t>(x);
-      const std::int16_t* w = nx.poids.data() + xx * taille;
-      const std::int16_t* p = l + static_cast<std::size_t>(nx.premier[xx]) * c;
-      if (c == 1) {
-        std::int32_t acc = 0;
-        for (std::size_t k = 0; k < taille; ++k) acc += std::int32_t{w[k]} * p[k];
-        d[xx] = vers_octet(acc, bits);
-      } else {
-        for (int ch = 0; ch < c; ++ch) {
-          std::int32_t acc = 0;
-          for (std::size_t k = 0; k < taille; ++k) acc += std::int32_t{w[k]} * p[k * c + ch];
-          d[xx * c + ch] = vers_octet(acc, bits);
-        }
-      }
-    }
-  }
+  redimensionner(SourceImage(source), sortie, echelle_x, echelle_y);
 }
 
 }  // namespace cresizer

@@ -1,9 +1,8 @@
-// Separable Lanczos-3 resampling of 8-bit planes. Each output sample is centred on its own
-// position in the source (centre-to-centre mapping, so chroma planes stay aligned with the
-// luma), and the window widens with the reduction so that downscaling never aliases.
-// Fixed-point arithmetic: integer sums may be regrouped freely, which lets the compiler
-// vectorise both passes; the precision (14-bit weights, 6 fractional bits between the
-// passes) is far beyond what 8-bit output can show.
+// Separable Lanczos-3 resampling of pictures in linear light. Each output sample is centred
+// on its own position in the source (centre-to-centre mapping), and the window widens with
+// the reduction so that downscaling never aliases. Fixed-point arithmetic: integer sums may
+// be regrouped freely, which lets the compiler vectorise both passes; 14-bit weights on
+// 14-bit light are far beyond what 8-bit output can show.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +26,11 @@ struct Noyau {
 // reducing). Output sample i is centred on source position (i + 0.5) * echelle.
 Noyau noyau_lanczos3(int taille_source, int taille_sortie, double echelle);
 
-// Resizes `source` into `sortie`, whose size and channel count are already set.
-void redimensionner(const Plan& source, Plan& sortie, double echelle_x, double echelle_y);
+// Resizes `source` into `sortie`, whose size and channel count are already set; the light
+// written is clamped to 0 .. k_lumiere_max.
+void redimensionner(const SourceLumiere& source, ImageLineaire& sortie, double echelle_x,
+                    double echelle_y);
+void redimensionner(const ImageLineaire& source, ImageLineaire& sortie, double echelle_x,
+                    double echelle_y);
 
 }  // namespace cresizer

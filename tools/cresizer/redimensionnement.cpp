@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
+#include "generator/raison_systeme.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"
 #include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/lanczos.h"
+#include "tools/cresizer/lumiere_lineaire.h"
 #include "tools/cresizer/orientation_pixels.h"
+#include "tools/cresizer/profil_couleur.h"
 #include "tools/cresizer/segments_jpeg.h"
 #include "tools/cresizer/source_jpeg.h"
 
@@ -19,15 +24,18 @@ namespace {
 
 const std::string k_prefixe = "cresizer : ";
 
-Image orienter_image(Image img, int orientation) {
-  if (orientation < 2 || orientation > 8) return img;
-  for (Plan& p : img.plans) p = orienter(p, orientation);
-  if (orientation_echange_axes(orientation)) {
-    std::swap(img.largeur, img.hauteur);
-    std::swap(img.etendue_x, img.etendue_y);
-    std::swap(img.facteur_x, img.facteur_y);
-  }
-  return img;
+// What stands at an output's name: nothing, a regular file, a link (replaced, never
+// followed), or something that must not be replaced (a device, a FIFO, a folder...).
+enum class Destination { absente, fichier, lien, autre_chose };
+
+Destination nature_destination(const std::string& chemin, int& erreur) {
+  struct stat st {};
+  // Any other failure is for the writing itself to report.
+  if (::lstat(chemin.c_str(), &st) != 0) return Destination::absente;
+  if (S_ISREG(st.st_mode)) return Destination::fichier;
+  if (S_ISLNK(st.st_mode)) return Destination::lien;
+  erreur = S_ISDIR(st.st_mode) ? EISDIR : 0;
+  return Destination::autre_chose;
 }
 
 // The destination's own entry, not what a link there points at: the rename replaces a link
@@ -48,37 +56,23 @@ Dimensions dimensions_sortie(int largeur, int hauteur, int largeur_demandee) {
   return {largeur_demandee, static_cast<int>(std::max<std::int64_t>(h, 1))};
 }
 
-Image reduire(const Image& source, int largeur, int hauteur) {
-  Image sortie;
-  sortie.modele = source.modele;
-  sortie.largeur = largeur;
-  sortie.hauteur = hauteur;
-  sortie.etendue_x = largeur;
-  sortie.etendue_y = hauteur;
-  const int canaux = source.modele == Modele::rgb ? 3 : 1;
-  sortie.plans.emplace_back(largeur, hauteur, canaux);
-  sortie.facteur_x = {1};
-  sortie.facteur_y = {1};
-  if (source.modele == Modele::ycbcr) {
-    for (int c = 1; c < 3; ++c) {
-      sortie.plans.emplace_back((largeur + 1) / 2, (hauteur + 1) / 2, 1);
-      sortie.facteur_x.push_back(2);
-      sortie.facteur_y.push_back(2);
-    }
-  }
-  const double ex = source.etendue_x / largeur;
-  const double ey = source.etendue_y / hauteur;
-  for (std::size_t c = 0; c < sortie.plans.size(); ++c) {
-    // Source samples per output sample, counted in each plane's own samples.
-    const double sx = ex * sortie.facteur_x[c] / source.facteur_x[c];
-    const double sy = ey * sortie.facteur_y[c] / source.facteur_y[c];
-    redimensionner(source.plans[c], sortie.plans[c], sx, sy);
-  }
+ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y, int largeur,
+                      int hauteur) {
+  ImageLineaire sortie(largeur, hauteur, source.canaux());
+  redimensionner(source, sortie, etendue_x / largeur, etendue_y / hauteur);
   return sortie;
 }
 
+ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur) {
+  ImageLineaire sortie(largeur, hauteur, source.canaux);
+  redimensionner(source, sortie, source.etendue_x / largeur, source.etendue_y / hauteur);
+  return sortie;
+}
+
+void avertir_sur_stderr(const std::string& ligne) { std::fprintf(stderr, "%s\n", ligne.c_str()); }
+
 std::vector<std::string> produire(const std::string& chemin_source,
-                                  const std::vector<Sortie>& sorties) {
+                                  const std::vector<Sortie>& sorties, const Avertir& avertir) {
   std::vector<std::string> lignes;
   auto ouverte = SourceJpeg::ouvrir(chemin_source);
   if (!ouverte) return {k_prefixe + ouverte.error()};
@@ -89,10 +83,18 @@ std::vector<std::string> produire(const std::string& chemin_source,
   // left to do: an unchanged album is checked without decoding anything.
   std::vector<Sortie> a_faire;
   for (const Sortie& s : sorties) {
+    int erreur = 0;
+    const Destination nature = nature_destination(s.destination, erreur);
     if (meme_fichier(s.destination, etat)) {
       lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
                        " » : c'est le fichier source lui-même");
-    } else if (!sortie_a_jour(s.destination, etat, s.largeur)) {
+    } else if (nature == Destination::autre_chose) {
+      // A device such as /dev/full must never be replaced by a picture.
+      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination + " » : " +
+                       (erreur != 0 ? galerion::raison_systeme(erreur)
+                                    : std::string("ce n'est pas un fichier ordinaire")));
+    } else if (nature != Destination::fichier || !sortie_a_jour(s.destination, etat, s.largeur)) {
+      // Only a regular file is read for its stamp: a link is replaced whatever it points at.
       a_faire.push_back(s);
     }
   }
@@ -109,27 +111,42 @@ std::vector<std::string> produire(const std::string& chemin_source,
   const int droite_l = echange ? source.hauteur() : source.largeur();
   const int droite_h = echange ? source.largeur() : source.hauteur();
 
-  // The largest output, made from the decode; it is resized in the stored frame (the
-  // smaller picture is cheaper to turn) and then turned upright.
+  // The largest output, made from the decode; every output is resized in the stored frame
+  // (the smaller picture is cheaper to turn) and then turned upright.
+  auto stockees = [echange](Dimensions d) {
+    return echange ? Dimensions{d.hauteur, d.largeur} : d;
+  };
   const Dimensions grande = dimensions_sortie(droite_l, droite_h, a_faire.front().largeur);
-  const int stockee_l = echange ? grande.hauteur : grande.largeur;
-  const int stockee_h = echange ? grande.largeur : grande.hauteur;
-  const int reduction = choisir_reduction(source.largeur(), source.hauteur(), stockee_l, stockee_h);
-  Image image_grande;
+  const Dimensions grande_stockee = stockees(grande);
+  ImageLineaire image_grande;
   {
-    auto decodee = source.decoder(reduction);
+    const int echelle = choisir_echelle(source.largeur(), source.hauteur(), grande_stockee.largeur,
+                                        grande_stockee.hauteur);
+    auto decodee = source.decoder(echelle);
     if (!decodee) {
       lignes.push_back(k_prefixe + decodee.error());
       return lignes;
     }
-    image_grande = orienter_image(reduire(*decodee, stockee_l, stockee_h), orientation);
+    std::string avertissement;
+    const auto lumiere = en_lumiere(std::move(decodee->pixels), source.profil(),
+                                    source.cmjn_inverse(), avertissement);
+    if (!avertissement.empty()) {
+      avertir(k_prefixe + "attention : « " + chemin_source + " » : " + avertissement +
+              " ; couleurs prises comme sRGB");
+    }
+    image_grande = reduire(*lumiere, decodee->etendue_x, decodee->etendue_y, grande_stockee.largeur,
+                           grande_stockee.hauteur);
   }
-  const auto octets_grande = encoder(image_grande);
+  auto faire = [&](const ImageLineaire& img) {
+    return encoder(orienter(en_srgb(img), orientation));
+  };
+  const auto octets_grande = faire(image_grande);
 
   for (const Sortie& s : a_faire) {
     const Dimensions d = dimensions_sortie(droite_l, droite_h, s.largeur);
+    const Dimensions ds = stockees(d);
     galerion::Result<std::vector<std::uint8_t>> octets =
-        d == grande ? octets_grande : encoder(reduire(image_grande, d.largeur, d.hauteur));
+        d == grande ? octets_grande : faire(reduire(image_grande, ds.largeur, ds.hauteur));
     if (!octets) {
       lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
                        " » : " + octets.error());

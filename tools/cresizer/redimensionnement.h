@@ -1,8 +1,10 @@
 // One start of the resizer: every size asked of one photo. The photo is decoded once, at the
-// reduction that suits the largest size to make; that size is made first, and each smaller
-// one is made from it in memory, so a photo costs one decode however many sizes it needs.
+// scale that suits the largest size to make, and brought to linear sRGB light; that size is
+// made first, and each smaller one is made from it in memory, so a photo costs one decode
+// however many sizes it needs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,13 +28,21 @@ struct Dimensions {
 // narrower than the request keeps its own size.
 Dimensions dimensions_sortie(int largeur, int hauteur, int largeur_demandee);
 
-// The picture resized to `largeur` x `hauteur`, in the output's layout: YCbCr becomes 4:2:0
-// whatever its subsampling, grayscale and RGB stay as they are.
-Image reduire(const Image& source, int largeur, int hauteur);
+// The picture resized to `largeur` x `hauteur`, its whole extent (`etendue_x` x
+// `etendue_y` of its samples) onto the new size.
+ImageLineaire reduire(const SourceLumiere& source, double etendue_x, double etendue_y, int largeur,
+                      int hauteur);
+ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur);
+
+// Warnings go out as they come, each a French line beginning "cresizer : attention : " and
+// naming the file; they leave the outputs made and the exit status 0.
+using Avertir = std::function<void(const std::string& ligne)>;
+void avertir_sur_stderr(const std::string& ligne);
 
 // Makes every output; an output that is up to date is kept as it is. Returns one French line
 // per failure, each beginning "cresizer : " and naming the file: a source that cannot be read
 // fails all its outputs in one line that names the source.
-std::vector<std::string> produire(const std::string& source, const std::vector<Sortie>& sorties);
+std::vector<std::string> produire(const std::string& source, const std::vector<Sortie>& sorties,
+                                  const Avertir& avertir = avertir_sur_stderr);
 
 }  // namespace cresizer

@@ -53,13 +53,20 @@ std::string raison_jpeg(const std::string& m) {
   return "fichier JPEG illisible ou endommagé";
 }
 
-int choisir_reduction(int largeur, int hauteur, int cible_l, int cible_h) {
-  for (int r : {8, 4, 2}) {
-    const long l = (largeur + r - 1) / r;
-    const long h = (hauteur + r - 1) / r;
-    if (l >= 2L * cible_l && h >= 2L * cible_h) return r;
+int choisir_echelle(int largeur, int hauteur, int cible_l, int cible_h) {
+  auto reduite = [](int cote, int m) { return (static_cast<long>(cote) * m + 7) / 8; };
+  int m = 1;
+  while (m < 8 && (static_cast<long>(largeur) * m < 8L * k_marge_decodage * cible_l ||
+                   static_cast<long>(hauteur) * m < 8L * k_marge_decodage * cible_h)) {
+    ++m;
   }
-  return 1;
+  // TurboJPEG takes the largest scale that gives the decoded size asked for: on a small
+  // picture several do, and the extent must be that of the one used.
+  while (m < 8 && reduite(largeur, m + 1) == reduite(largeur, m) &&
+         reduite(hauteur, m + 1) == reduite(hauteur, m)) {
+    ++m;
+  }
+  return m;
 }
 
 Plan cmjn_vers_rgb(const Plan& cmjn, bool adobe) {
@@ -91,10 +98,10 @@ SourceJpeg& SourceJpeg::operator=(SourceJpeg&& autre) noexcept {
     taille_lue_ = autre.taille_lue_;
     largeur_ = autre.largeur_;
     hauteur_ = autre.hauteur_;
-    sous_echantillonnage_ = autre.sous_echantillonnage_;
     espace_ = autre.espace_;
     orientation_ = autre.orientation_;
     adobe_ = autre.adobe_;
+    profil_ = std::move(autre.profil_);
   }
   return *this;
 }
@@ -109,7 +116,9 @@ galerion::Result<SourceJpeg> SourceJpeg::ouvrir(const std::string& chemin) {
   };
   SourceJpeg s;
   s.chemin_ = chemin;
-  s.fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
+  // Reads of a regular file ignore the flag.
+  s.fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (s.fd_ < 0) return echec(galerion::raison_systeme(errno));
   struct stat st {};
   if (::fstat(s.fd_, &st) != 0) return echec(galerion::raison_systeme(errno));
@@ -147,7 +156,6 @@ galerion::Status SourceJpeg::lire() {
                           &espace) != 0) {
     return echec(raison_jpeg(tjGetErrorStr2(d.get())));
   }
-  sous_echantillonnage_ = sous;
   espace_ = espace;
   if (largeur_ < 1 || hauteur_ < 1) return echec("image JPEG vide");
   if (static_cast<std::uint64_t>(largeur_) * static_cast<std::uint64_t>(hauteur_) > k_pixels_max) {
@@ -156,55 +164,31 @@ galerion::Status SourceJpeg::lire() {
   }
   orientation_ = galerion::OrientationFromJpeg(octets);
   adobe_ = a_marqueur_adobe(octets);
+  profil_ = profil_icc(octets);
   return galerion::succes();
 }
 
-galerion::Result<Image> SourceJpeg::decoder(int reduction) const {
+galerion::Result<Decodee> SourceJpeg::decoder(int huitiemes) const {
   auto echec = [this](const std::string& raison) {
     return galerion::echec("impossible de lire « " + chemin_ + " » : " + raison);
   };
+  Decodee img;
   Decodeur d(tjInitDecompress());
   if (!d) return echec("décodeur JPEG indisponible");
-  const tjscalingfactor facteur{1, reduction};
-  Image img;
-  img.largeur = TJSCALED(largeur_, facteur);
-  img.hauteur = TJSCALED(hauteur_, facteur);
-  img.etendue_x = static_cast<double>(largeur_) / reduction;
-  img.etendue_y = static_cast<double>(hauteur_) / reduction;
+  const tjscalingfactor facteur{huitiemes, 8};
+  const int l = TJSCALED(largeur_, facteur);
+  const int h = TJSCALED(hauteur_, facteur);
+  img.etendue_x = static_cast<double>(largeur_) * huitiemes / 8;
+  img.etendue_y = static_cast<double>(hauteur_) * huitiemes / 8;
+  // TurboJPEG upsamples the chroma and converts YCbCr to RGB with SIMD code: the picture
+  // is wanted in RGB anyway, to be resampled in linear light.
+  const int format = espace_ == TJCS_GRAY                             ? TJPF_GRAY
+                     : (espace_ == TJCS_CMYK || espace_ == TJCS_YCCK) ? TJPF_CMYK
+                                                                      : TJPF_RGB;
+  img.pixels = Plan(l, h, tjPixelSize[format]);
   const int drapeaux = TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS;
-  int rc = 0;
-  if (espace_ == TJCS_YCbCr || espace_ == TJCS_GRAY) {
-    // Straight to the planes: no colour conversion or chroma upsampling on the way in, and
-    // none on the way out, since the encoder takes planes too.
-    img.modele = espace_ == TJCS_GRAY ? Modele::gris : Modele::ycbcr;
-    const int n = espace_ == TJCS_GRAY ? 1 : 3;
-    unsigned char* plans[3] = {nullptr, nullptr, nullptr};
-    for (int c = 0; c < n; ++c) {
-      img.plans.emplace_back(tjPlaneWidth(c, img.largeur, sous_echantillonnage_),
-                             tjPlaneHeight(c, img.hauteur, sous_echantillonnage_), 1);
-      img.facteur_x.push_back(c == 0 ? 1 : tjMCUWidth[sous_echantillonnage_] / 8);
-      img.facteur_y.push_back(c == 0 ? 1 : tjMCUHeight[sous_echantillonnage_] / 8);
-    }
-    for (int c = 0; c < n; ++c) plans[c] = img.plans[static_cast<std::size_t>(c)].octets.data();
-    rc = tjDecompressToYUVPlanes(d.get(), octets_.get(), taille_lue_, plans, img.largeur, nullptr,
-                                 img.hauteur, drapeaux);
-  } else if (espace_ == TJCS_RGB) {
-    img.modele = Modele::rgb;
-    img.plans.emplace_back(img.largeur, img.hauteur, 3);
-    img.facteur_x = {1};
-    img.facteur_y = {1};
-    rc = tjDecompress2(d.get(), octets_.get(), taille_lue_, img.plans[0].octets.data(), img.largeur,
-                       0, img.hauteur, TJPF_RGB, drapeaux);
-  } else {  // CMYK or YCCK: the library gives CMYK either way
-    Plan cmjn(img.largeur, img.hauteur, 4);
-    rc = tjDecompress2(d.get(), octets_.get(), taille_lue_, cmjn.octets.data(), img.largeur, 0,
-                       img.hauteur, TJPF_CMYK, drapeaux);
-    img.modele = Modele::rgb;
-    img.plans.push_back(cmjn_vers_rgb(cmjn, adobe_));
-    img.facteur_x = {1};
-    img.facteur_y = {1};
-  }
-  if (rc != 0) {
+  if (tjDecompress2(d.get(), octets_.get(), taille_lue_, img.pixels.octets.data(), l, 0, h, format,
+                    drapeaux) != 0) {
     const std::string message = tjGetErrorStr2(d.get());
     if (tjGetErrorCode(d.get()) != TJERR_WARNING || !avertissement_benin(message)) {
       return echec(raison_jpeg(message));

@@ -11,6 +11,7 @@
 #include "generator/result.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/plan_image.h"
+#include "tools/cresizer/profil_icc.h"
 
 namespace cresizer {
 
@@ -19,6 +20,13 @@ namespace cresizer {
 inline constexpr std::uint64_t k_pixels_max = 120'000'000;
 // A JPEG of 120 megapixels at the highest quality stays well below this.
 inline constexpr std::uint64_t k_octets_max = 256ULL * 1024 * 1024;
+
+struct Decodee {
+  Plan pixels;
+  // The extent of the whole photo in decoded samples (see ImageLineaire).
+  double etendue_x = 0;
+  double etendue_y = 0;
+};
 
 class SourceJpeg {
  public:
@@ -44,9 +52,14 @@ class SourceJpeg {
   int hauteur() const { return hauteur_; }
   int orientation() const { return orientation_; }
 
-  // After lire(): the picture decoded at 1/reduction of its size (1, 2, 4 or 8), with
-  // grayscale kept as one plane, YCbCr as its planes, and RGB, CMYK and YCCK as RGB.
-  galerion::Result<Image> decoder(int reduction) const;
+  // After lire(): the embedded colour profile, and whether CMYK samples are stored
+  // inverted (0 means full ink), as Adobe's programs write them.
+  const ProfilIcc& profil() const { return profil_; }
+  bool cmjn_inverse() const { return adobe_; }
+
+  // After lire(): the picture decoded at `huitiemes`/8 of its size (1 to 8), as grey (one
+  // channel), RGB (YCbCr and RGB files) or CMYK (CMYK and YCCK files, as stored).
+  galerion::Result<Decodee> decoder(int huitiemes) const;
 
  private:
   std::string chemin_;
@@ -57,16 +70,21 @@ class SourceJpeg {
   std::size_t taille_lue_ = 0;
   int largeur_ = 0;
   int hauteur_ = 0;
-  int sous_echantillonnage_ = 0;
   int espace_ = 0;
   int orientation_ = 1;
   bool adobe_ = false;
+  ProfilIcc profil_;
 };
 
-// The reduction (1, 2, 4 or 8) for making a picture of `cible_l` x `cible_h` from one of
-// `largeur` x `hauteur`: the largest that still leaves at least twice the target in both
-// directions, so the Lanczos filter has real detail to work from.
-int choisir_reduction(int largeur, int hauteur, int cible_l, int cible_h);
+// Times the target that the decode keeps before the Lanczos filter: below 3, the scaled
+// decode's own softness shows against a resize of the whole picture in linear light.
+inline constexpr int k_marge_decodage = 3;
+
+// The decode scale, in eighths (1 to 8), for making a picture of `cible_l` x `cible_h` from
+// one of `largeur` x `hauteur`: the smallest that leaves at least k_marge_decodage times
+// the target in both directions (8 when none does), made the one that TurboJPEG itself
+// picks for the decoded size it gives.
+int choisir_echelle(int largeur, int hauteur, int cible_l, int cible_h);
 
 // CMYK samples to RGB. `adobe` : the samples are stored inverted (0 means full ink), as
 // Adobe's programs write them.
