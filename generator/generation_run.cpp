@@ -125,8 +125,10 @@ void GenerationRun::ecarter(const std::string& photo, const std::string& raison)
 }
 
 Bilan GenerationRun::executer() {
-  pool_.si_terminee([this](const TacheImage& tache, const EchecImage* echec_image) {
+  pool_.si_terminee([this](const TacheImage& tache, const EchecImage* echec_image,
+                           const std::vector<std::string>& avertissements) {
     const std::size_t i = index_tache_.at(tache.source);
+    for (const auto& a : avertissements) avertir(a);
     if (echec_image != nullptr) {
       echecs_.push_back(*echec_image);
       image_ratee_[i] = true;

@@ -140,6 +140,22 @@ class PoolProcessus final : public ResizerPool {
       fcntl(e.sortie_erreur, F_SETFL, 0);
       lire_erreurs(e);
     }
+    // Warnings are lines of their own, whatever the exit status; the rest is the failure.
+    static const std::string k_attention = "cresizer : attention : ";
+    std::vector<std::string> avertissements;
+    std::string erreurs;
+    std::size_t debut = 0;
+    while (debut < e.erreurs.size()) {
+      std::size_t fin = e.erreurs.find('\n', debut);
+      if (fin == std::string::npos) fin = e.erreurs.size();
+      const std::string ligne = e.erreurs.substr(debut, fin - debut);
+      if (ligne.rfind(k_attention, 0) == 0) {
+        avertissements.push_back("Attention : " + ligne.substr(k_attention.size()));
+      } else {
+        erreurs += ligne + "\n";
+      }
+      debut = fin + 1;
+    }
     std::string raison;
     if (etat == -1) {
       raison = "le redimensionneur a disparu";
@@ -147,7 +163,7 @@ class PoolProcessus final : public ResizerPool {
       raison = "le redimensionneur s'est arrêté brutalement (signal " +
                std::to_string(WTERMSIG(etat)) + ")";
     } else if (WEXITSTATUS(etat) != 0) {
-      raison = sans_blancs(e.erreurs);
+      raison = sans_blancs(erreurs);
       while (!raison.empty() && (raison.back() == '\n' || raison.back() == '\r')) raison.pop_back();
       if (raison.empty()) {
         raison = "le redimensionneur a échoué (code " + std::to_string(WEXITSTATUS(etat)) + ")";
@@ -163,10 +179,10 @@ class PoolProcessus final : public ResizerPool {
     }
     if (rappel_) {
       if (raison.empty()) {
-        rappel_(e.tache, nullptr);
+        rappel_(e.tache, nullptr, avertissements);
       } else {
         const EchecImage echec_image{e.tache.source, raison};
-        rappel_(e.tache, &echec_image);
+        rappel_(e.tache, &echec_image, avertissements);
       }
     }
   }

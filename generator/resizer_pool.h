@@ -25,8 +25,11 @@ struct TacheImage {
 
 class ResizerPool {
  public:
-  // Called on the run's thread each time a job ends, with the number of outputs it had.
-  using Terminee = std::function<void(const TacheImage&, const EchecImage* echec)>;
+  // Called on the run's thread each time a job ends: echec is null when every output was
+  // made; avertissements holds what the resizer warned of (a colour profile it could not
+  // use...), in French.
+  using Terminee = std::function<void(const TacheImage&, const EchecImage* echec,
+                                      const std::vector<std::string>& avertissements)>;
 
   virtual ~ResizerPool() = default;
   // Starts the job, first waiting for a free slot. Fails only when the resizer cannot be

@@ -2,6 +2,7 @@
 // succeeded or failed, so the run's pages and bookkeeping can be checked without images.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ class FakePool final : public ResizerPool {
     for (const auto& t : en_cours) {
       if (echouer.count(t.source) != 0) {
         const EchecImage e{t.source, "cresizer : « " + t.source + " » n'est pas un fichier JPEG"};
-        rappel_(t, &e);
+        rappel_(t, &e, {});
       } else {
-        rappel_(t, nullptr);
+        rappel_(t, nullptr, avertir.count(t.source) != 0 ? std::vector<std::string>{avertir.at(t.source)}
+                                                         : std::vector<std::string>{});
       }
     }
     en_cours.clear();
@@ -34,6 +36,7 @@ class FakePool final : public ResizerPool {
 
   bool demarrage_possible = true;
   std::set<std::string> echouer;  // sources whose job fails
+  std::map<std::string, std::string> avertir;  // sources whose job warns, and the warning
   std::vector<TacheImage> taches;
 
  private:

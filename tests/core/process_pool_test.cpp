@@ -24,7 +24,9 @@ echo "$n" >> "$dossier/simultanes"
 sleep 0.05
 rm -f "$dossier/en-cours.$$"
 case "$(basename "$2")" in
-  casse*) echo "cresizer : « $2 » n'est pas un fichier JPEG" >&2; exit 1 ;;
+  casse*) echo "cresizer : attention : « $2 » : profil de couleur illisible" >&2
+          echo "cresizer : « $2 » n'est pas un fichier JPEG" >&2; exit 1 ;;
+  profil*) echo "cresizer : attention : « $2 » : profil de couleur illisible" >&2 ;;
   vide*) exit 0 ;;
 esac
 printf '%s' "$1" > "$3"
@@ -40,14 +42,17 @@ TEST(PoolProcessus, LanceAttendEtRapporteLesEchecs) {
   auto pool = creer_pool_processus(script, 2);
   std::vector<std::string> terminees;
   std::vector<EchecImage> echecs;
-  pool->si_terminee([&](const TacheImage& t, const EchecImage* e) {
+  std::vector<std::string> avertissements;
+  pool->si_terminee([&](const TacheImage& t, const EchecImage* e,
+                        const std::vector<std::string>& a) {
     terminees.push_back(t.source);
     if (e != nullptr) echecs.push_back(*e);
+    avertissements.insert(avertissements.end(), a.begin(), a.end());
   });
 
   fs::create_directories(d / "out");
   const std::vector<std::string> sources{"a b.jpg", "casse.jpg", "vide.jpg", "$(x).jpg",
-                                         "c'd\".jpg", "e.jpg"};
+                                         "c'd\".jpg", "e.jpg", "profil.jpg"};
   for (const auto& s : sources) {
     ASSERT_TRUE(pool->soumettre({s, {{640, d / ("out/" + s)}, {160, d / ("out/mini-" + s)}}}).ok());
   }
@@ -60,6 +65,11 @@ TEST(PoolProcessus, LanceAttendEtRapporteLesEchecs) {
   EXPECT_EQ(echecs[0].photo, "casse.jpg");
   EXPECT_EQ(echecs[0].raison, "cresizer : « casse.jpg » n'est pas un fichier JPEG");
   EXPECT_NE(echecs[1].raison.find("aucune image produite"), std::string::npos);
+  // A warning travels apart from the failure, and a photo that only warns succeeded.
+  std::sort(avertissements.begin(), avertissements.end());
+  EXPECT_EQ(avertissements,
+            (std::vector<std::string>{"Attention : « casse.jpg » : profil de couleur illisible",
+                                      "Attention : « profil.jpg » : profil de couleur illisible"}));
   // Names with blanks, quotes and $ reach the program as they are, never through a shell.
   EXPECT_EQ(lire_fichier(d / "out/$(x).jpg"), "640");
   EXPECT_EQ(lire_fichier(d / "out/mini-c'd\".jpg"), "160");
