@@ -4,9 +4,11 @@
 #include <map>
 
 #include "exif/photo_properties.h"
+#include "generator/adaptive_site.h"
 #include "generator/choice_frames.h"
 #include "generator/frame_outputs.h"
 #include "generator/photo_names.h"
+#include "generator/page_formats.h"
 #include "generator/photo_pages.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
@@ -24,8 +26,8 @@ constexpr int k_largeur_miniature = 160;
 constexpr int k_largeur_cadre_choix = 120;
 constexpr std::size_t k_par_page = 8;
 
-bool sans_cadre(int format) { return format == k_format_sans_cadre || format == k_format_les_deux; }
-bool avec_cadres(int format) { return format == k_format_cadres || format == k_format_les_deux; }
+bool sans_cadre(const AlbumSettings& r) { return format_sans_cadre(r); }
+bool avec_cadres(const AlbumSettings& r) { return format_cadres(r); }
 
 // The same folder, whatever the spelling of the two paths (links, "..", trailing "/").
 bool meme_dossier(const std::string& a, const std::string& b) {
@@ -144,8 +146,9 @@ Status GenerationRun::preparer() {
 
   // A copy written into the photo folder would replace its original.
   std::vector<std::string> dossiers_copies{"jpeg"};
-  if (sans_cadre(r.Option1)) dossiers_copies.push_back("mini");
-  if (avec_cadres(r.Option1)) dossiers_copies.push_back("minia");
+  if (sans_cadre(r)) dossiers_copies.push_back("mini");
+  if (avec_cadres(r)) dossiers_copies.push_back("minia");
+  if (format_adaptatif(r)) dossiers_copies.insert(dossiers_copies.end(), {k_dossier_grand, k_dossier_vignettes});
   for (const auto& d : dossiers_copies) {
     if (meme_dossier(c_.rep_web + d, c_.rep_photos)) {
       return echec("Le dossier « " + c_.rep_web + d +
@@ -183,10 +186,11 @@ Status GenerationRun::preparer() {
     auto& tache = taches_[i];
     tache.source = c_.rep_photos + c_.photos[i];
     tache.sorties.push_back({k_largeur_photo, c_.rep_web + "jpeg/" + nom});
-    if (sans_cadre(r.Option1)) tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom});
-    if (avec_cadres(r.Option1)) {
+    if (sans_cadre(r)) tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom});
+    if (avec_cadres(r)) {
       tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom});
     }
+    if (format_adaptatif(r)) ajouter_sorties_adaptatives(tache, c_.rep_web, nom);
     for (const auto& s : tache.sorties) dernier[s.destination] = i;
   }
   for (std::size_t i = 0; i < taches_.size(); ++i) {
@@ -201,12 +205,16 @@ Status GenerationRun::assurer_images(std::size_t i) {
   if (!dossiers_images_prets_) {
     // The job of a photo writes all its sizes at once, so every folder it writes into must
     // exist before the first job starts.
-    const int format = c_.reglages.Option1;
+    const auto& format = c_.reglages;
     if (sans_cadre(format)) {
       if (auto s = creer_dossier(c_.rep_web + "mini"); !s.ok()) return s;
     }
     if (avec_cadres(format)) {
       if (auto s = creer_dossier(c_.rep_web + "minia"); !s.ok()) return s;
+    }
+    for (const char* d : {k_dossier_grand, k_dossier_vignettes}) {
+      if (!format_adaptatif(format)) break;
+      if (auto s = creer_dossier(c_.rep_web + d); !s.ok()) return s;
     }
     dossiers_images_prets_ = true;
   }
@@ -232,7 +240,7 @@ Status GenerationRun::copier_fond() {
 
 Status GenerationRun::etapes() {
   if (auto s = preparer(); !s.ok()) return s;
-  const int format = c_.reglages.Option1;
+  const auto& format = c_.reglages;
 
   if (auto s = copier_fond(); !s.ok()) return s;
 
@@ -240,7 +248,7 @@ Status GenerationRun::etapes() {
   if (auto s = creer_dossier(c_.rep_web + "jpeg"); !s.ok()) return s;
   c_.rep_jpeg = c_.rep_web + "jpeg/";
 
-  progression_total_ = pas_par_photo(format) * static_cast<long>(c_.photos.size());
+  progression_total_ = pas_par_photo(format.Option1) * static_cast<long>(c_.photos.size());
   progression_ = 0;
   obs_.progression(progression_, progression_total_);
 
@@ -252,11 +260,25 @@ Status GenerationRun::etapes() {
   }
   // The background is copied once: the run works on its own snapshot of the settings, so a
   // second copy before the photo pages would copy the same file again.
-  if (auto s = etape_pages_photos(); !s.ok()) return s;
-  if (c_.reglages.diaporama) {
-    if (auto s = etape_diaporama(); !s.ok()) return s;
+  if (formats_classiques(format)) {
+    if (auto s = etape_pages_photos(); !s.ok()) return s;
+    if (c_.reglages.diaporama) {
+      if (auto s = etape_diaporama(); !s.ok()) return s;
+    }
   }
+  if (format_adaptatif(format)) return etape_adaptatif();
   return succes();
+}
+
+Status GenerationRun::etape_adaptatif() {
+  ActionsAdaptatives actions;
+  actions.ecrire = [this](const std::string& chemin, std::string_view octets) {
+    // A stop is reported as for every other page of the run.
+    if (arret_demande()) return ecrire(PageSite{});
+    return ecrire_fichier(chemin, octets);
+  };
+  actions.images = [this](std::size_t i) { return assurer_images(i); };
+  return ecrire_site_adaptatif(c_, !formats_classiques(c_.reglages), actions);
 }
 
 Status GenerationRun::etape_sans_cadre() {
