@@ -8,12 +8,18 @@
   const lien = (selecteur) => document.querySelector(selecteur);
   const aller = (a) => { if (a) location.href = a.href; };
 
-  // Photos voisines : leur image est demandée d'avance, à la taille que la page choisira.
-  for (const a of document.querySelectorAll('a[data-srcset]')) {
-    const img = new Image();
-    img.sizes = a.dataset.sizes;
-    img.srcset = a.dataset.srcset;
-  }
+  // Photos voisines : leur image est demandée d'avance, à la taille que la page choisira,
+  // mais seulement une fois la photo de la page arrivée, pour ne pas la retarder.
+  const voisines = () => {
+    for (const a of document.querySelectorAll('a[data-srcset]')) {
+      const img = new Image();
+      img.sizes = a.dataset.sizes;
+      img.srcset = a.dataset.srcset;
+    }
+  };
+  const photo = document.querySelector('main.photo img');
+  if (photo && !photo.complete) photo.addEventListener('load', () => setTimeout(voisines, 200));
+  else if (photo) setTimeout(voisines, 200);
 
   let diaporama = null;
 
