@@ -72,6 +72,8 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
                                                       c.Option1[0],
                                                       c.Option1[1],
                                                       c.Option1[2],
+                                                      c.adaptatif,
+                                                      c.adaptatif_seul,
                                                       c.Text5,
                                                       c.Text6}) {
       w->setEnabled(false);
@@ -91,7 +93,8 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
            c.choix_fond, c.Choix_audio,      c.choix_couleur, c.photo_titre, c.photo_commentaire,
            c.Photo_date, c.titres_diaporama, c.Check1,        c.Check2,      c.Check3,
            c.Check4,     c.Check5,           c.Check6,        c.Check7,      c.diaporama,
-           c.Option1[0], c.Option1[1],       c.Option1[2],    c.Text5,       c.Text6}) {
+           c.Option1[0], c.Option1[1],       c.Option1[2],    c.Text5,       c.Text6,
+           c.adaptatif}) {
     w->setEnabled(true);
   }
   // Back to what the format and Check7 allow: a frameless album keeps its frame-only
