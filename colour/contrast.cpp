@@ -49,7 +49,9 @@ double canal(double p, double q, double t) {
 }
 
 Rgb depuis_tsl(const Tsl& t) {
-  auto octet = [](double x) { return static_cast<int>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
+  auto octet = [](double x) {
+    return static_cast<int>(std::lround(std::clamp(x, 0.0, 1.0) * 255));
+  };
   if (t.saturation == 0) {
     const int g = octet(t.lumiere);
     return {g, g, g};

@@ -109,16 +109,16 @@ PageSite page_album_adaptatif(const RunContext& c, const std::vector<VuePhoto>& 
          srcset({{"vignettes/", k_largeur_vignette}, {"jpeg/", k_largeur_jpeg}}, nom,
                 vues[i].taille) +
          "\" sizes=\"" + k_sizes_vignette + "\"" +
-         attributs_taille(vues[i].taille, k_largeur_vignette) +
-         " alt=\"" + nom_image(c, i, vues) + "\"" +
-         (i < k_vignettes_immediates ? "" : " loading=\"lazy\"") +
+         attributs_taille(vues[i].taille, k_largeur_vignette) + " alt=\"" + nom_image(c, i, vues) +
+         "\"" + (i < k_vignettes_immediates ? "" : " loading=\"lazy\"") +
          " decoding=\"async\"></a></li>\n";
   }
   s += "</ul>\n</main>\n</body>\n</html>\n";
   return {c.rep_web + nom_fichier, std::move(s)};
 }
 
-PageSite page_vue_adaptative(const RunContext& c, std::size_t i, const std::vector<VuePhoto>& vues) {
+PageSite page_vue_adaptative(const RunContext& c, std::size_t i,
+                             const std::vector<VuePhoto>& vues) {
   const std::size_t n = c.photos.size();
   const std::size_t precedente = (i + n - 1) % n;
   const std::size_t suivante = (i + 1) % n;
@@ -151,8 +151,8 @@ PageSite page_vue_adaptative(const RunContext& c, std::size_t i, const std::vect
            sizes_de(k) + "\"><span aria-hidden=\"true\">" + fleche + "</span></a>";
   };
 
-  const std::string titre_page = nom_image(c, i, vues) + " – " +
-                                 echapper_html(c.titre.empty() ? "Album photo" : c.titre);
+  const std::string titre_page =
+      nom_image(c, i, vues) + " – " + echapper_html(c.titre.empty() ? "Album photo" : c.titre);
   std::string s = tete(titre_page, "../", "vue",
                        " style=\"--legende: " + nombre(legende_rem) + "rem\" data-numero=\"" +
                            std::to_string(i) + "\"");

@@ -55,15 +55,17 @@ void ajouter_sorties_adaptatives(TacheImage& tache, const std::string& rep_web,
                                  const std::string& nom) {
   tache.sorties.push_back({k_largeur_grande, rep_web + k_dossier_grand + "/" + nom});
   tache.sorties.push_back({k_largeur_vignette, rep_web + k_dossier_vignettes + "/" + nom});
-  std::stable_sort(tache.sorties.begin(), tache.sorties.end(),
-                   [](const SortieImage& a, const SortieImage& b) { return a.largeur > b.largeur; });
+  std::stable_sort(
+      tache.sorties.begin(), tache.sorties.end(),
+      [](const SortieImage& a, const SortieImage& b) { return a.largeur > b.largeur; });
 }
 
 std::string entete_feuille_adaptative(const RunContext& c) {
   const auto& couleurs = c.reglages.couleurs;
   const Rgb fond = lire_couleur_html(couleurs.couleur_fond_html);
   const Rgb texte = couleur_lisible(lire_couleur_html(couleurs.couleur_texte_html), fond);
-  const int taille = std::clamp(static_cast<int>(std::lround(valeur_numerique(couleurs.taille_titre))), 1, 7);
+  const int taille =
+      std::clamp(static_cast<int>(std::lround(valeur_numerique(couleurs.taille_titre))), 1, 7);
   char titre[16];
   std::snprintf(titre, sizeof titre, "%.4grem", k_tailles_titre[taille - 1]);
   std::string s = "/* Couleurs et titre de l'album, écrits par Galerion. */\n:root {\n  --fond: " +
@@ -76,8 +78,8 @@ std::string liste_diaporama_adaptatif(const RunContext& c, const std::vector<Vue
   const double duree = std::clamp(valeur_numerique(c.reglages.Text6), 1.0, 3600.0);
   char texte_duree[32];
   std::snprintf(texte_duree, sizeof texte_duree, "%g", duree);
-  std::string s = "window.galerionDiaporama = {\"duree\": " + std::string(texte_duree) +
-                  ", \"photos\": [\n";
+  std::string s =
+      "window.galerionDiaporama = {\"duree\": " + std::string(texte_duree) + ", \"photos\": [\n";
   for (std::size_t i = 0; i < c.photos.size(); ++i) {
     const auto& taille = vues[i].taille;
     const std::string& titre = vues[i].textes.titre;

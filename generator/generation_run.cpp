@@ -7,8 +7,8 @@
 #include "generator/adaptive_site.h"
 #include "generator/choice_frames.h"
 #include "generator/frame_outputs.h"
-#include "generator/photo_names.h"
 #include "generator/page_formats.h"
+#include "generator/photo_names.h"
 #include "generator/photo_pages.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
@@ -148,7 +148,8 @@ Status GenerationRun::preparer() {
   std::vector<std::string> dossiers_copies{"jpeg"};
   if (sans_cadre(r)) dossiers_copies.push_back("mini");
   if (avec_cadres(r)) dossiers_copies.push_back("minia");
-  if (format_adaptatif(r)) dossiers_copies.insert(dossiers_copies.end(), {k_dossier_grand, k_dossier_vignettes});
+  if (format_adaptatif(r))
+    dossiers_copies.insert(dossiers_copies.end(), {k_dossier_grand, k_dossier_vignettes});
   for (const auto& d : dossiers_copies) {
     if (meme_dossier(c_.rep_web + d, c_.rep_photos)) {
       return echec("Le dossier « " + c_.rep_web + d +

@@ -25,9 +25,9 @@ TEST(Contraste, RapportsConnus) {
     const char *a, *b;
     double rapport;
   } cas[] = {
-      {"000000", "FFFFFF", 21.0},  {"FFFFFF", "000000", 21.0}, {"777777", "FFFFFF", 4.48},
-      {"767676", "FFFFFF", 4.54},  {"FF0000", "FFFFFF", 4.00}, {"0000FF", "FFFFFF", 8.59},
-      {"404040", "C0C0C0", 5.70},  {"C0C0C0", "C0C0C0", 1.0},  {"FFFF00", "000000", 19.56},
+      {"000000", "FFFFFF", 21.0}, {"FFFFFF", "000000", 21.0}, {"777777", "FFFFFF", 4.48},
+      {"767676", "FFFFFF", 4.54}, {"FF0000", "FFFFFF", 4.00}, {"0000FF", "FFFFFF", 8.59},
+      {"404040", "C0C0C0", 5.70}, {"C0C0C0", "C0C0C0", 1.0},  {"FFFF00", "000000", 19.56},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(std::string(k.a) + " sur " + k.b);

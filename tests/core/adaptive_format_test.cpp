@@ -93,8 +93,10 @@ TEST(TailleDesCopies, CommeLeRedimensionneur) {
     int demandee;
     PictureSize attendue;
   } cas[] = {
-      {{1600, 1067}, 640, {640, 427}},   {{1600, 1067}, 400, {400, 267}},
-      {{1600, 2400}, 640, {640, 960}},   {{1600, 1067}, 1600, {1600, 1067}},
+      {{1600, 1067}, 640, {640, 427}},
+      {{1600, 1067}, 400, {400, 267}},
+      {{1600, 2400}, 640, {640, 960}},
+      {{1600, 1067}, 1600, {1600, 1067}},
       {{1000, 667}, 1600, {1000, 667}},  // never enlarged
       {{4000, 3}, 400, {400, 1}},        // at least one pixel high
       {{3, 2}, 2, {2, 1}},               // 1.33 rounds down
@@ -137,7 +139,8 @@ TEST(PagesAdaptatives, PageAlbum) {
   EXPECT_NE(s.find("width=\"400\" height=\"600\" alt=\"Ville &amp; &quot;nuit&quot;\""),
             std::string::npos);
   // A photo of 500 pixels: its 640 copy is 500 wide; without a title the name stands for it.
-  EXPECT_NE(s.find("srcset=\"vignettes/PETITE.JPG 400w, jpeg/PETITE.JPG 500w\""), std::string::npos);
+  EXPECT_NE(s.find("srcset=\"vignettes/PETITE.JPG 400w, jpeg/PETITE.JPG 500w\""),
+            std::string::npos);
   EXPECT_NE(s.find("alt=\"PETITE.JPG\""), std::string::npos);
   // Unknown size: no width/height rather than wrong ones.
   EXPECT_NE(s.find("jpeg/X.JPG 640w\" sizes"), std::string::npos);
@@ -222,8 +225,8 @@ struct Journal final : RunObserver {
 
 struct Montage {
   Montage() {
-    for (const char* f : {"index.don", "diaporama.don", "back/modele.gif", "adaptatif.css", "adaptatif.js",
-                          "adaptatif-icone.svg"}) {
+    for (const char* f : {"index.don", "diaporama.don", "back/modele.gif", "adaptatif.css",
+                          "adaptatif.js", "adaptatif-icone.svg"}) {
       ecrire_fichier(programme / f, std::string("contenu de ") + f);
     }
     for (const char* p : {"b.jpg", "A.JPG"}) ecrire_fichier(photos / p, "x");
@@ -248,24 +251,27 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
     std::vector<int> largeurs;
     const char* index;  // what index.html holds, or nullptr when absent
   } cas[] = {
-      {"seul", "adaptatif",
+      {"seul",
+       "adaptatif",
        {"album.html", "adaptatif/A.html", "adaptatif/B.html", "adaptatif.css", "adaptatif.js",
         "adaptatif-icone.svg", "adaptatif-diaporama.js", "grand", "vignettes", "jpeg"},
-       {"jpeg/A.html", "titre.dat", "minia", "mini", "framep.html", "page00.html",
-        "diaporama.php"},
+       {"jpeg/A.html", "titre.dat", "minia", "mini", "framep.html", "page00.html", "diaporama.php"},
        {1600, 640, 400},
        "album"},
-      {"avec cadres", "cadres,adaptatif",
+      {"avec cadres",
+       "cadres,adaptatif",
        {"album.html", "adaptatif/A.html", "jpeg/A.html", "titre.dat", "framep.html"},
        {"mini", "page00.html"},
        {1600, 640, 400, 120},
        "contenu de index.don"},
-      {"avec les deux", "les-deux,adaptatif",
+      {"avec les deux",
+       "les-deux,adaptatif",
        {"album.html", "jpeg/A.html", "page00.html"},
        {},
        {1600, 640, 400, 160, 120},
        "contenu de index.don"},
-      {"sans cadre", "sans-cadre,adaptatif",
+      {"sans cadre",
+       "sans-cadre,adaptatif",
        {"album.html", "page00.html"},
        {"index.html", "minia"},
        {1600, 640, 400, 160},
@@ -305,10 +311,13 @@ TEST(RealisationAdaptative, Echecs) {
     std::function<void(Montage&)> preparer;
     const char* dans_message;
   } cas[] = {
-      {"feuille de style absente",
-       [](Montage& m) { fs::remove(m.programme / "adaptatif.css"); }, "adaptatif.css"},
+      {"feuille de style absente", [](Montage& m) { fs::remove(m.programme / "adaptatif.css"); },
+       "adaptatif.css"},
       {"copies dans le dossier des photos",
-       [](Montage& m) { m.reglages.Dir1 = m.web / "vignettes/"; ecrire_fichier(m.web / "vignettes/p.jpg", "x"); },
+       [](Montage& m) {
+         m.reglages.Dir1 = m.web / "vignettes/";
+         ecrire_fichier(m.web / "vignettes/p.jpg", "x");
+       },
        "originaux seraient remplacés"},
       {"un fichier à la place du dossier des vues",
        [](Montage& m) { ecrire_fichier(m.web / "adaptatif", "x"); }, "adaptatif"},

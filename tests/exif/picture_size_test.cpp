@@ -20,9 +20,15 @@ Bytes segment(std::uint8_t marker, const Bytes& data) {
 
 // Frame header data: precision 8, height, width, one component.
 Bytes sof(int largeur, int hauteur) {
-  return {8, static_cast<std::uint8_t>(hauteur >> 8), static_cast<std::uint8_t>(hauteur & 0xFF),
-          static_cast<std::uint8_t>(largeur >> 8), static_cast<std::uint8_t>(largeur & 0xFF), 1,
-          1, 0x11, 0};
+  return {8,
+          static_cast<std::uint8_t>(hauteur >> 8),
+          static_cast<std::uint8_t>(hauteur & 0xFF),
+          static_cast<std::uint8_t>(largeur >> 8),
+          static_cast<std::uint8_t>(largeur & 0xFF),
+          1,
+          1,
+          0x11,
+          0};
 }
 
 Bytes joindre(std::initializer_list<Bytes> parties) {
@@ -52,12 +58,15 @@ TEST(TailleImage, EnTeteDeTrame) {
       {"image sans trame avant les donnees", joindre({soi, app0, sos, segment(0xC0, sof(5, 5))}),
        std::nullopt},
       {"hauteur nulle", joindre({soi, segment(0xC0, sof(10, 0))}), std::nullopt},
-      {"trame coupee", [] {
+      {"trame coupee",
+       [] {
          Bytes b = joindre({soi, segment(0xC0, sof(640, 480))});
          b.resize(b.size() - 6);
          return b;
-       }(), std::nullopt},
-      {"longueur qui sort du fichier", joindre({soi, {0xFF, 0xE1, 0xFF, 0xF0, 1, 2}}), std::nullopt},
+       }(),
+       std::nullopt},
+      {"longueur qui sort du fichier", joindre({soi, {0xFF, 0xE1, 0xFF, 0xF0, 1, 2}}),
+       std::nullopt},
       {"pas un JPEG", Bytes{0x89, 'P', 'N', 'G'}, std::nullopt},
       {"vide", Bytes{}, std::nullopt},
   };
