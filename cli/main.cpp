@@ -184,8 +184,7 @@ int main(int argc, char** argv) {
          return entier_valide(v, 1, 7) && (r.couleurs.taille_titre = v, true);
        }},
       {"--lien-original", [&](const std::string& v) { return r.Check5 = true, r.Text1 = v, true; }},
-      {"--lien-resolution",
-       [&](const std::string& v) { return r.Check6 = true, r.Text2 = v, true; }},
+      {"--lien-resolution", [&](const std::string& v) { return r.Check6 = true, r.Text2 = v, true; }},
   };
   const std::map<std::string, std::function<void()>> sans_valeur{
       {"--un-seul-cadre", [&] { r.Check7 = true; }},
