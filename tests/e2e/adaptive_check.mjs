@@ -46,11 +46,9 @@ const verifier = (ok, texte) => { if (!ok) echecs.push(texte); };
 function surveiller(page, ou, base) {
   page.on('pageerror', (e) => echecs.push(`${ou} : erreur JavaScript : ${e.message}`));
   page.on('requestfailed', (r) => {
-    // The icon is dropped when the next page comes before it.
-    if (r.url().endsWith('/favicon.ico') ||
-        (r.url().endsWith('/adaptatif-icone.svg') && r.failure()?.errorText === 'net::ERR_ABORTED')) {
-      return;
-    }
+    // Requests cut short by the next page (the icon, the neighbours' preloads) are not
+    // faults; a missing file shows as an HTTP error below.
+    if (r.url().endsWith('/favicon.ico') || r.failure()?.errorText === 'net::ERR_ABORTED') return;
     echecs.push(`${ou} : requête échouée ${r.url()} (${r.failure()?.errorText})`);
   });
   page.on('response', (r) => {
