@@ -58,13 +58,8 @@ TEST(TailleImage, EnTeteDeTrame) {
       {"image sans trame avant les donnees", joindre({soi, app0, sos, segment(0xC0, sof(5, 5))}),
        std::nullopt},
       {"hauteur nulle", joindre({soi, segment(0xC0, sof(10, 0))}), std::nullopt},
-      {"trame coupee",
-       [] {
-         Bytes b = joindre({soi, segment(0xC0, sof(640, 480))});
-         b.resize(b.size() - 6);
-         return b;
-       }(),
-       std::nullopt},
+      // A frame header whose length says 11 bytes, cut after the precision and half the height.
+      {"trame coupee", joindre({soi, {0xFF, 0xC0, 0x00, 0x0B, 8, 0x01}}), std::nullopt},
       {"longueur qui sort du fichier", joindre({soi, {0xFF, 0xE1, 0xFF, 0xF0, 1, 2}}),
        std::nullopt},
       {"pas un JPEG", Bytes{0x89, 'P', 'N', 'G'}, std::nullopt},
