@@ -240,6 +240,15 @@ QWidget* FenetrePrincipale::section_format() {
   }
   ui_.Option1[0]->setChecked(true);
 
+  auto* ligne_adaptatif = new QHBoxLayout;
+  ui_.adaptatif =
+      nouvelle_case(cadre, "adaptatif", "Adaptatif (téléphone, tablette, ordinateur)", false);
+  ui_.adaptatif_seul = nouvelle_case(cadre, "adaptatif_seul", "seul", false);
+  ui_.adaptatif_seul->setEnabled(false);  // until the adaptive format is ticked
+  ligne_adaptatif->addWidget(ui_.adaptatif, 1);
+  ligne_adaptatif->addWidget(ui_.adaptatif_seul);
+  l->addLayout(ligne_adaptatif);
+
   ui_.Check7 =
       nouvelle_case(cadre, "Check7", "Toutes les miniatures dans un seul cadre de choix", false);
   l->addWidget(ui_.Check7);

@@ -38,6 +38,8 @@ struct Controles {
   QGroupBox* Frame1 = nullptr;
   std::array<QRadioButton*, 3> Option1{};
   QButtonGroup* groupe_option1 = nullptr;
+  QCheckBox* adaptatif = nullptr;       // the adaptive format, with the others
+  QCheckBox* adaptatif_seul = nullptr;  // ... or alone
   QCheckBox* Check7 = nullptr;
   QLabel* Label12 = nullptr;
   QLineEdit* Text5 = nullptr;

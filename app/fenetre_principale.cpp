@@ -19,6 +19,7 @@
 #include "app/label_chemin.h"
 #include "app/liaison_couleurs.h"
 #include "generator/generation_run.h"
+#include "generator/page_formats.h"
 #include "generator/page_templates.h"
 #include "generator/program_folder.h"
 #include "generator/window_rules.h"
@@ -120,6 +121,8 @@ AlbumSettings FenetrePrincipale::reglages() const {
   r.Dir1 = ui_.Dir1->dossier().toStdString();
   r.Dir2 = ui_.Dir2->dossier().toStdString();
   r.Option1 = format_pages_;
+  r.adaptatif = ui_.adaptatif->isChecked();
+  r.adaptatif_seul = ui_.adaptatif_seul->isChecked();
   r.Text5 = texte(ui_.Text5);
   r.Check1 = ui_.Check1->isChecked();
   r.Check2 = ui_.Check2->isChecked();
@@ -155,6 +158,9 @@ void FenetrePrincipale::connecter_regles() {
   // Check7 leaves the message line as it is.
   connect(ui_.Check7, &QCheckBox::clicked, this, [this] { appliquer_dependances(); });
   connect(ui_.groupe_option1, &QButtonGroup::idClicked, this, [this](int i) { regle_format(i); });
+  for (QCheckBox* c : {ui_.adaptatif, ui_.adaptatif_seul}) {
+    connect(c, &QCheckBox::clicked, this, [this] { appliquer_dependances(); });
+  }
   connect(ui_.Text6, &QLineEdit::textChanged, this, [this] { regle_duree(); });
 
   auto relier = [this, efface](ListeLieux* lieux, ListeDossiers* dossiers,
@@ -188,7 +194,11 @@ void FenetrePrincipale::regle_format(int i) {
 // Enabled state of the controls that depend on others: the frame-only controls follow the
 // page format, Text5 also Check7, the FTP addresses their check boxes.
 void FenetrePrincipale::appliquer_dependances() {
-  const bool cadres = galerion::regle_format(format_pages_).options_cadres_actives;
+  // The adaptive format alone leaves the other formats' choices without effect.
+  const bool classiques = formats_classiques(reglages());
+  ui_.adaptatif_seul->setEnabled(ui_.adaptatif->isEnabled() && ui_.adaptatif->isChecked());
+  for (QRadioButton* o : ui_.Option1) o->setEnabled(classiques && ui_.adaptatif->isEnabled());
+  const bool cadres = classiques && galerion::regle_format(format_pages_).options_cadres_actives;
   ui_.Label12->setEnabled(cadres);
   ui_.Check7->setEnabled(cadres);
   ui_.diaporama->setEnabled(cadres);

@@ -47,33 +47,15 @@ void FenetrePrincipale::lancer_click() {
 void FenetrePrincipale::activer_pour_realisation(bool actif) {
   const auto& c = ui_;
   if (!actif) {
-    for (QWidget* w : std::initializer_list<QWidget*>{c.quitter,
-                                                      c.lancer,
-                                                      c.Dir1,
-                                                      c.Text5,
-                                                      c.Dir2,
-                                                      c.nouveau_dossier,
-                                                      c.Titre_album,
-                                                      c.choix_couleur,
-                                                      c.choix_fond,
-                                                      c.Choix_audio,
-                                                      c.photo_titre,
-                                                      c.photo_commentaire,
-                                                      c.Photo_date,
-                                                      c.titres_diaporama,
-                                                      c.Check1,
-                                                      c.Check2,
-                                                      c.Check3,
-                                                      c.Check4,
-                                                      c.Check5,
-                                                      c.Check6,
-                                                      c.Check7,
-                                                      c.diaporama,
-                                                      c.Option1[0],
-                                                      c.Option1[1],
-                                                      c.Option1[2],
-                                                      c.Text5,
-                                                      c.Text6}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             c.quitter,    c.lancer,           c.Dir1,           c.Text5,
+             c.Dir2,       c.nouveau_dossier,  c.Titre_album,    c.choix_couleur,
+             c.choix_fond, c.Choix_audio,      c.photo_titre,    c.photo_commentaire,
+             c.Photo_date, c.titres_diaporama, c.Check1,         c.Check2,
+             c.Check3,     c.Check4,           c.Check5,         c.Check6,
+             c.Check7,     c.diaporama,        c.Option1[0],     c.Option1[1],
+             c.Option1[2], c.adaptatif,        c.adaptatif_seul, c.Text5,
+             c.Text6}) {
       w->setEnabled(false);
     }
     return;
@@ -91,7 +73,8 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
            c.choix_fond, c.Choix_audio,      c.choix_couleur, c.photo_titre, c.photo_commentaire,
            c.Photo_date, c.titres_diaporama, c.Check1,        c.Check2,      c.Check3,
            c.Check4,     c.Check5,           c.Check6,        c.Check7,      c.diaporama,
-           c.Option1[0], c.Option1[1],       c.Option1[2],    c.Text5,       c.Text6}) {
+           c.Option1[0], c.Option1[1],       c.Option1[2],    c.Text5,       c.Text6,
+           c.adaptatif}) {
     w->setEnabled(true);
   }
   // Back to what the format and Check7 allow: a frameless album keeps its frame-only

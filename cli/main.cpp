@@ -14,6 +14,7 @@
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
+#include "generator/page_formats.h"
 #include "generator/page_templates.h"
 #include "generator/process_pool.h"
 #include "generator/program_folder.h"
@@ -33,7 +34,9 @@ constexpr const char* k_usage =
     "  --photos DOSSIER          dossier des photos (obligatoire)\n"
     "  --web DOSSIER             dossier où le site est écrit (obligatoire)\n"
     "  --titre TEXTE             titre de l'album (« Mes dernières vacances »)\n"
-    "  --format F                cadres, sans-cadre ou les-deux (cadres)\n"
+    "  --format F[,F...]         cadres, sans-cadre, les-deux ou adaptatif (téléphone,\n"
+    "                            tablette, ordinateur), seuls ou ensemble : cadres,adaptatif\n"
+    "                            (cadres)\n"
     "  --miniatures N            miniatures par cadre de choix, de 4 à 32 (4)\n"
     "  --un-seul-cadre           toutes les miniatures dans un seul cadre de choix\n"
     "  --diaporama               ajoute le diaporama (diaporama.html, PHP)\n"
@@ -154,14 +157,10 @@ int main(int argc, char** argv) {
       {"--titre", [&](const std::string& v) { return r.Titre_album = v, true; }},
       {"--format",
        [&](const std::string& v) {
-         if (v == "cadres") return r.Option1 = k_format_cadres, true;
-         if (v == "sans-cadre") {
-           // The window shows 8 in the disabled box for this format.
-           r.Text5 = "8";
-           return r.Option1 = k_format_sans_cadre, true;
-         }
-         if (v == "les-deux") return r.Option1 = k_format_les_deux, true;
-         return false;
+         if (!choisir_formats(v, r)) return false;
+         // The window shows 8 in the disabled box for the frameless format.
+         if (format_sans_cadre(r) && !format_cadres(r)) r.Text5 = "8";
+         return true;
        }},
       {"--miniatures",
        [&](const std::string& v) { return entier_valide(v, 4, 32) && (r.Text5 = v, true); }},

@@ -38,6 +38,10 @@ struct AlbumSettings {
   std::string Dir1;  // photo folder (rep_photos)
   std::string Dir2;  // output folder (rep_web)
   int Option1 = k_format_cadres;
+  // The adaptive format (phone, tablet, desktop), written besides the format of Option1;
+  // with adaptatif_seul, alone: Option1 is then not used (see generator/page_formats.h).
+  bool adaptatif = false;
+  bool adaptatif_seul = false;
   std::string Text5 = "4";  // thumbnails per choice frame, normalised at the start of a run
   bool Check1 = true;   // link back to ../index.html
   bool Check2 = true;   // the author's links footer

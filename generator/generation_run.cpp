@@ -12,8 +12,10 @@
 
 #include "colour/media_choice.h"
 #include "exif/photo_properties.h"
+#include "generator/adaptive_site.h"
 #include "generator/choice_frames.h"
 #include "generator/frame_outputs.h"
+#include "generator/page_formats.h"
 #include "generator/photo_names.h"
 #include "generator/photo_pages.h"
 #include "generator/program_folder.h"
@@ -33,8 +35,8 @@ constexpr int k_largeur_miniature = 160;
 constexpr int k_largeur_cadre_choix = 120;
 constexpr std::size_t k_par_page = 8;
 
-bool sans_cadre(int format) { return format == k_format_sans_cadre || format == k_format_les_deux; }
-bool avec_cadres(int format) { return format == k_format_cadres || format == k_format_les_deux; }
+bool sans_cadre(const AlbumSettings& r) { return format_sans_cadre(r); }
+bool avec_cadres(const AlbumSettings& r) { return format_cadres(r); }
 
 // The same folder, whatever the spelling of the two paths (links, "..", trailing "/").
 bool meme_dossier(const std::string& a, const std::string& b) {
@@ -67,11 +69,20 @@ Result<std::vector<std::string>> lister_jpeg(const std::string& dossier, const c
   return noms;
 }
 
-// The folders of the site that hold the resizer's copies.
-std::vector<std::string> dossiers_images(int format) {
+// The folders of the site that hold the resizer's copies for these settings.
+std::vector<std::string> dossiers_images(const AlbumSettings& r) {
   std::vector<std::string> d{"jpeg"};
-  if (sans_cadre(format)) d.push_back("mini");
-  if (avec_cadres(format)) d.push_back("minia");
+  if (sans_cadre(r)) d.push_back("mini");
+  if (avec_cadres(r)) d.push_back("minia");
+  if (format_adaptatif(r)) d.insert(d.end(), {k_dossier_grand, k_dossier_vignettes});
+  return d;
+}
+
+// Every folder where some format puts copies: where a killed run's temporaries and the
+// copies of photos taken out of the album are looked for.
+const std::vector<std::string>& tous_dossiers_images() {
+  static const std::vector<std::string> d{"jpeg", "mini", "minia", k_dossier_grand,
+                                          k_dossier_vignettes};
   return d;
 }
 
@@ -205,7 +216,7 @@ Status GenerationRun::preparer() {
     return echec("Le dossier des pages web « " + c_.rep_web + " » n'existe pas ou n'est pas un dossier.");
   }
   // A copy written into the photo folder would replace its original.
-  for (const auto& d : dossiers_images(r.Option1)) {
+  for (const auto& d : dossiers_images(r)) {
     if (meme_dossier(c_.rep_web + d, c_.rep_photos)) {
       return echec("Le dossier « " + c_.rep_web + d +
                    " » où les copies réduites sont écrites est le dossier des photos : les "
@@ -268,7 +279,7 @@ Status GenerationRun::verifier_medias() {
     if (couleurs.fichier_fond.empty()) couleurs.fichier_fond = c_.chemin_appli + "back/modele.gif";
     if (auto m = controle_fond(couleurs.fichier_fond)) return echec(*m);
   }
-  if (avec_cadres(c_.reglages.Option1)) {
+  if (avec_cadres(c_.reglages)) {
     std::string* chemin = nullptr;
     const char* defaut = nullptr;
     switch (c_.reglages.Option3) {
@@ -290,7 +301,7 @@ void GenerationRun::nettoyer_temporaires() {
   // resizer's in the image folders. Only those exact patterns; the lock guarantees that no
   // other run is writing them now.
   std::vector<std::string> dossiers{c_.rep_web};
-  for (const char* d : {"jpeg", "mini", "minia"}) dossiers.push_back(c_.rep_web + d);
+  for (const auto& d : tous_dossiers_images()) dossiers.push_back(c_.rep_web + d);
   for (const auto& dossier : dossiers) {
     const bool images = dossier != c_.rep_web;
     pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
@@ -302,8 +313,8 @@ void GenerationRun::nettoyer_temporaires() {
 }
 
 Status GenerationRun::etape_images() {
-  const int format = c_.reglages.Option1;
-  const long pas = pas_par_photo(format);
+  const auto& format = c_.reglages;
+  const long pas = pas_par_photo(format.Option1);
   // An image counts for all but one step of its photo; the page for the last.
   pas_image_ = pas - 1;
   std::vector<TacheImage> taches;
@@ -316,6 +327,7 @@ Status GenerationRun::etape_images() {
     if (avec_cadres(format)) {
       tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom});
     }
+    if (format_adaptatif(format)) ajouter_sorties_adaptatives(tache, c_.rep_web, nom);
     // The copies that are up to date and whole are decided here, so that an unchanged album
     // starts no resizer at all.
     struct stat st {};
@@ -363,9 +375,9 @@ void GenerationRun::retirer_copies_perimees() {
   // a copy: nothing the user put into the site is touched.
   std::set<std::string> pages;
   for (const auto& nom : noms_du_dossier_) pages.insert(nom_page(nom));
-  for (const char* d : {"jpeg", "mini", "minia"}) {
+  for (const auto& d : tous_dossiers_images()) {
     const std::string dossier = c_.rep_web + d + "/";
-    const bool pages_ici = std::string(d) == "jpeg";
+    const bool pages_ici = d == "jpeg";
     std::vector<std::string> a_retirer;
     pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
       if (noms_du_dossier_.count(nom) != 0 || !cresizer::est_sortie_cresizer(chemin)) return;
@@ -392,7 +404,7 @@ Status GenerationRun::copier_fond() {
 
 Status GenerationRun::etapes() {
   if (auto s = preparer(); !s.ok()) return s;
-  const int format = c_.reglages.Option1;
+  const auto& format = c_.reglages;
 
   if (auto s = copier_fond(); !s.ok()) return s;
 
@@ -408,12 +420,18 @@ Status GenerationRun::etapes() {
     if (auto s = creer_dossier(c_.rep_web + "minia"); !s.ok()) return s;
     c_.rep_minia = c_.rep_web + "minia/";
   }
+  if (format_adaptatif(format)) {
+    for (const char* d : {k_dossier_grand, k_dossier_vignettes}) {
+      if (auto s = creer_dossier(c_.rep_web + d); !s.ok()) return s;
+    }
+  }
 
-  progression_total_ = pas_par_photo(format) * static_cast<long>(nb_photos_);
+  const long pas = pas_par_photo(format.Option1);
+  progression_total_ = pas * static_cast<long>(nb_photos_);
   progression_ = 0;
   obs_.progression(progression_, progression_total_);
   // Photos left out for their names count as done.
-  avancer(pas_par_photo(format) * static_cast<long>(nb_photos_ - c_.photos.size()));
+  avancer(pas * static_cast<long>(nb_photos_ - c_.photos.size()));
 
   // Images first: a page may only show an image that the run made.
   if (auto s = etape_images(); !s.ok()) return s;
@@ -426,11 +444,27 @@ Status GenerationRun::etapes() {
   if (avec_cadres(format)) {
     if (auto s = etape_cadres(); !s.ok()) return s;
   }
-  if (auto s = etape_pages_photos(); !s.ok()) return s;
-  if (c_.reglages.diaporama) {
-    if (auto s = etape_diaporama(); !s.ok()) return s;
+  if (formats_classiques(format)) {
+    if (auto s = etape_pages_photos(); !s.ok()) return s;
+    if (c_.reglages.diaporama) {
+      if (auto s = etape_diaporama(); !s.ok()) return s;
+    }
+  } else {
+    avancer(static_cast<long>(c_.photos.size()));  // no photo pages: their steps are done
   }
+  if (format_adaptatif(format)) return etape_adaptatif();
   return succes();
+}
+
+Status GenerationRun::etape_adaptatif() {
+  ActionsAdaptatives actions;
+  actions.ecrire = [this](const std::string& chemin, std::string_view octets) -> Status {
+    if (arret_demande()) return echec_arret();
+    return ecrire_fichier(chemin, octets);
+  };
+  // The images were all made before any page.
+  actions.images = [](std::size_t) { return succes(); };
+  return ecrire_site_adaptatif(c_, !formats_classiques(c_.reglages), actions);
 }
 
 Status GenerationRun::etape_sans_cadre() {

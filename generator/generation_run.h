@@ -63,6 +63,7 @@ class GenerationRun {
   Status etape_page_cadres();
   Status etape_pages_photos();
   Status etape_diaporama();
+  Status etape_adaptatif();
   Status copier_fond();
   void avancer(long pas);
   void avertir(const std::string& texte);

@@ -156,7 +156,7 @@ std::string en_majuscules(std::string_view utf8) { return convertir_casse(utf8, 
 std::string en_minuscules(std::string_view utf8) { return convertir_casse(utf8, minuscule); }
 
 std::string encoder_url(std::string_view nom) {
-  static constexpr std::string_view k_permis = "-._~!$()*+,;=:@";
+  static constexpr std::string_view k_permis = "-._~";
   static constexpr char k_hex[] = "0123456789ABCDEF";
   std::string sortie;
   sortie.reserve(nom.size());

@@ -21,9 +21,10 @@ std::string depuis_cp1252(std::string_view cp1252);
 // Escapes & < > " so that names and photo texts cannot inject markup.
 std::string echapper_html(std::string_view texte);
 
-// A file name as a URL path segment: every byte but letters, digits and - . _ ~ ! $ ( ) *
-// + , ; = : @ is percent-encoded (so # ? % / blanks, control characters, & ' " < > and
-// every non-ASCII byte), which also makes it safe inside markup as it stands.
+// A file name as a URL path segment: every byte but letters, digits and - . _ ~ is
+// percent-encoded (so # ? % / blanks, commas, control characters, & ' " < > and every
+// non-ASCII byte as its UTF-8 bytes). The result needs no HTML escaping, holds no markup
+// whatever reads it, and can stand in a srcset list.
 std::string encoder_url(std::string_view nom);
 
 // Removes leading and trailing blanks (spaces and tabs).

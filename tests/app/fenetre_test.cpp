@@ -14,6 +14,7 @@
 
 #include "app/choix_dossier.h"
 #include "app/jauge.h"
+#include "generator/page_formats.h"
 #include "outils_test.h"
 
 using namespace galerion;
@@ -212,6 +213,32 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QCheckBox>(f_.get(), "diaporama")->isEnabled(), diaporama_actif);
     QCOMPARE(f_->reglages().Option1, format);
     QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
+  }
+
+  void format_adaptatif() {
+    auto* adaptatif = controle<QCheckBox>(f_.get(), "adaptatif");
+    auto* seul = controle<QCheckBox>(f_.get(), "adaptatif_seul");
+    QCOMPARE(adaptatif->text(), QString::fromUtf8("Adaptatif (téléphone, tablette, ordinateur)"));
+    QVERIFY(!seul->isEnabled());
+    cliquer(controle<QAbstractButton>(f_.get(), "Option1_2"));
+    cliquer(adaptatif);
+    QVERIFY(seul->isEnabled());
+    QVERIFY(f_->reglages().adaptatif);
+    QCOMPARE(f_->reglages().Option1, 2);
+    QVERIFY(formats_classiques(f_->reglages()));
+    // Alone: the other formats' choices have no effect and are off, the frame options too.
+    cliquer(seul);
+    QVERIFY(!formats_classiques(f_->reglages()));
+    for (const char* nom : {"Option1_0", "Option1_1", "Option1_2", "Check7", "diaporama"}) {
+      QVERIFY2(!controle<QWidget>(f_.get(), nom)->isEnabled(), nom);
+    }
+    // Unticking the format brings them back, and "seul" then means nothing.
+    cliquer(adaptatif);
+    QVERIFY(!seul->isEnabled());
+    QVERIFY(formats_classiques(f_->reglages()));
+    for (const char* nom : {"Option1_0", "Option1_2", "Check7", "diaporama"}) {
+      QVERIFY2(controle<QWidget>(f_.get(), nom)->isEnabled(), nom);
+    }
   }
 
   void regle_de_la_duree_data() {

@@ -286,7 +286,7 @@ class NomsHostilesDansLeNavigateur(Base):
                     time.sleep(0.05)
             script = os.path.join(E2E, "titre_page.mjs")
             with open(os.path.join(self.site, "liste.dat")) as f:
-                numero = [l.strip() for l in f].index("%3CIMG%20SRC=X%20ONERROR=%22DOCUMENT.TITLE=%27PIRATE%27%22%3E.JPG")
+                numero = [l.strip() for l in f].index("%3CIMG%20SRC%3DX%20ONERROR%3D%22DOCUMENT.TITLE%3D%27PIRATE%27%22%3E.JPG")
             for page in ("liste.dat", "titre.dat", f"diaporama.php?id={numero}"):
                 with self.subTest(page):
                     v = subprocess.run(["node", script, f"http://127.0.0.1:{port}/{page}"],

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Essaie link_check.py et browser_check.mjs sur un petit site fait à la main.
 
-Le site imite un site généré : pages en Windows-1252, noms de fichiers accentués écrits en
-octets Windows-1252 ou en entités, blancs autour des adresses, cadres, liens voulus hors du
+Le site imite un site généré : pages en UTF-8 qui le déclarent, noms de fichiers accentués
+écrits tels quels ou en entités, blancs autour des adresses, cadres, liens voulus hors du
 site (../index.html, ftp:, mailto:), blocs PHP. Une version saine doit passer les deux
 vérifications ; des défauts semés exprès doivent être signalés, chacun à sa place.
 
@@ -33,7 +33,9 @@ def verifie(condition, message):
         print("ÉCHEC : " + message)
 
 
-def ecrit(racine, chemin, texte, encodage="cp1252"):
+def ecrit(racine, chemin, texte, encodage="utf-8"):
+    if chemin.endswith(".html") and "<head>" in texte:
+        texte = texte.replace("<head>", '<head><meta charset="utf-8">', 1)
     p = os.path.join(racine, chemin)
     os.makedirs(os.path.dirname(p), exist_ok=True)
     with open(p, "wb") as f:
@@ -63,7 +65,7 @@ def fait_site(racine):
           '<html><head><title>frame1</title></head><body background="back.gif"  bgcolor="#C0C0C0">'
           '<a href="../index.html"target="_top">retour page Index</a>'
           '<b><font size=" 7">Album d\'été</font></b></body></html>')
-    # Le nom de la première page en octets Windows-1252, celui de la seconde en entités.
+    # Le nom de la première page tel quel, celui de la seconde en entités.
     ecrit(racine, "framep.html",
           '<html><head><title>Page photo</title><frameset cols="192,*">'
           '<frame name="choix" src="framec00.html">'

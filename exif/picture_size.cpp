@@ -1,0 +1,55 @@
+#include "exif/picture_size.h"
+
+#include <utility>
+
+#include "exif/EXIF_Read.h"
+#include "exif/byte_reader.h"
+#include "exif/orientation.h"
+
+namespace galerion {
+namespace {
+
+// Start-of-frame markers: C0 to CF except DHT (C4), JPG (C8) and DAC (CC).
+bool is_frame_header(std::uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+}  // namespace
+
+std::optional<PictureSize> StoredSizeFromJpeg(std::span<const std::uint8_t> bytes) {
+  const ByteReader in(bytes);
+  if (in.U8(0) != 0xFF || in.U8(1) != 0xD8) return std::nullopt;
+  std::uint64_t p = 2;
+  while (true) {
+    const auto first = in.U8(p);
+    const auto marker = in.U8(p + 1);
+    if (!first || !marker || *first != 0xFF) return std::nullopt;
+    // Fill bytes may stand between segments.
+    if (*marker == 0xFF) {
+      ++p;
+      continue;
+    }
+    // Start of scan or end of image: the image data begins without a frame header.
+    if (*marker == 0xDA || *marker == 0xD9) return std::nullopt;
+    const auto length = in.U16(p + 2, false);
+    if (!length || *length < 2) return std::nullopt;
+    if (is_frame_header(*marker)) {
+      // Segment data: precision (1 byte), height (2), width (2).
+      const auto height = in.U16(p + 5, false);
+      const auto width = in.U16(p + 7, false);
+      if (!height || !width || *height == 0 || *width == 0) return std::nullopt;
+      return PictureSize{*width, *height};
+    }
+    p += 2 + *length;
+  }
+}
+
+std::optional<PictureSize> UprightSizeOfJpeg(const std::string& file_name) {
+  const auto head = LoadFileBytes(file_name);
+  if (!head) return std::nullopt;
+  auto size = StoredSizeFromJpeg(head->bytes);
+  if (size && OrientationFromJpeg(head->bytes) >= 5) std::swap(size->width, size->height);
+  return size;
+}
+
+}  // namespace galerion
