@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "exif/photo_properties.h"
+#include "legendes/proprietes_photo.h"
 #include "generator/choice_frames.h"
 #include "generator/frame_outputs.h"
 #include "generator/photo_names.h"
@@ -331,7 +331,9 @@ Status GenerationRun::etape_pages_photos() {
   std::vector<std::string> titres{entete_titres(c_.photos.size())};
   const bool lire = lecture_proprietes_utile(c_.reglages);
   for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    const ProprietesPhoto lu = lire ? ex_if(c_.rep_photos + c_.photos[i]) : ProprietesPhoto{};
+    const ProprietesPhoto lu =
+        lire ? proprietes_photo(c_.rep_photos + c_.photos[i], c_.reglages.legendes_etendues)
+             : ProprietesPhoto{};
     const TextesPhoto textes = textes_photo(c_, i, lu);
     if (c_.reglages.titres_diaporama) titres.push_back(ligne_titre(textes.titre));
     obs_.message("création  page photo " + c_.nom_affiche_de(i));
