@@ -64,14 +64,23 @@ Xmp analyser(std::string_view paquet) {
   return xmp;
 }
 
+// Only the x-default entry is touched: the toolkit's SetLocalizedText would also rewrite the
+// entry of another language when it is the only one, and that text belongs to someone else.
 bool regler(XmpPtr xmp, const char* nom, const std::optional<std::string>& texte) {
   if (!texte) return true;
+  const std::string entree = std::string(nom) + "[?xml:lang=\"x-default\"]";
+  const bool present = xmp_get_property(xmp, NS_DC, entree.c_str(), nullptr, nullptr);
   if (texte->empty()) {
-    if (!xmp_get_localized_text(xmp, NS_DC, nom, "", "x-default", nullptr, nullptr, nullptr)) {
-      return true;
+    if (!present) return true;
+    if (!xmp_delete_property(xmp, NS_DC, entree.c_str())) return false;
+    // An alternative left with no entry at all goes too.
+    const std::string premiere = std::string(nom) + "[1]";
+    if (!xmp_get_property(xmp, NS_DC, premiere.c_str(), nullptr, nullptr)) {
+      xmp_delete_property(xmp, NS_DC, nom);
     }
-    return xmp_delete_localized_text(xmp, NS_DC, nom, "", "x-default");
+    return true;
   }
+  if (present) return xmp_set_property(xmp, NS_DC, entree.c_str(), texte->c_str(), 0);
   return xmp_set_localized_text(xmp, NS_DC, nom, "", "x-default", texte->c_str(), 0);
 }
 
