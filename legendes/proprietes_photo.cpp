@@ -1,6 +1,7 @@
 #include "legendes/proprietes_photo.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "legendes/choix_legendes.h"
 #include "legendes/depot_xmp.h"
@@ -16,6 +17,20 @@ ProprietesPhoto proprietes_photo(const std::string& chemin, bool legendes_etendu
   } catch (const std::exception&) {
     return {};
   }
+}
+
+LegendesPhoto legendes_photo(const std::string& chemin, bool legendes_etendues,
+                             const DepotXmp& depot) {
+  LegendesPhoto l;
+  try {
+    l = choisir_legendes(lire_sources(chemin, depot, legendes_etendues));
+  } catch (const std::exception&) {
+    l = {};
+  }
+  if (l.titre.source == SourceLegende::aucune) {
+    l.titre = {std::filesystem::path(chemin).filename().string(), SourceLegende::nom_fichier};
+  }
+  return l;
 }
 
 }  // namespace galerion
