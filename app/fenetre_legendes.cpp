@@ -44,7 +44,8 @@ FenetreLegendes::FenetreLegendes(const QString& dossier, bool etendues, Dialogue
              : n == 1 ? u8("1 photo dans « %1 »").arg(dossier)
                       : u8("%1 photos dans « %2 »").arg(n).arg(dossier);
   }
-  modele_ = new ModeleLegendes(avec_barre(dossier), std::move(photos).value(), etendues, depot, this);
+  modele_ =
+      new ModeleLegendes(avec_barre(dossier), std::move(photos).value(), etendues, depot, this);
 
   nombre_ = new QLabel(nombre, this);
   nombre_->setObjectName("nombre_photos");
@@ -81,10 +82,10 @@ FenetreLegendes::FenetreLegendes(const QString& dossier, bool etendues, Dialogue
   enregistrer_->setObjectName("enregistrer");
   auto* fermer = new QPushButton(u8("Fermer"), this);
   fermer->setObjectName("fermer");
-  auto* note = new QLabel(
-      u8("Les légendes sont écrites dans un fichier « .xmp » à côté de chaque photo ; "
-         "les photos ne sont jamais modifiées."),
-      this);
+  auto* note =
+      new QLabel(u8("Les légendes sont écrites dans un fichier « .xmp » à côté de chaque photo ; "
+                    "les photos ne sont jamais modifiées."),
+                 this);
   note->setWordWrap(true);
 
   auto* edition = new QVBoxLayout;
@@ -156,9 +157,9 @@ void FenetreLegendes::montrer_ligne(int ligne) {
   const ModeleLegendes::Saisie* s = modele_->saisie(ligne);
   photo_->setText(QString::fromStdString(modele_->chemin(ligne)));
   // A title that is only the file name is not a title of the photo: the field stays empty.
-  const std::string titre = s && s->titre ? *s->titre
+  const std::string titre = s && s->titre                                  ? *s->titre
                             : l.titre.source == SourceLegende::nom_fichier ? std::string()
-                                                                            : l.titre.texte;
+                                                                           : l.titre.texte;
   const std::string commentaire = s && s->commentaire ? *s->commentaire : l.commentaire.texte;
   if (titre_->text().toStdString() != titre) titre_->setText(QString::fromStdString(titre));
   titre_->setPlaceholderText(l.titre.source == SourceLegende::nom_fichier
@@ -191,8 +192,8 @@ void FenetreLegendes::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dossier,
-                                         bool etendues, Dialogues& dialogues) {
+FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dossier, bool etendues,
+                                         Dialogues& dialogues) {
   for (auto* f : principale->findChildren<FenetreLegendes*>()) {
     if (f->dossier() == dossier) {
       f->show();

@@ -57,7 +57,7 @@ class FenetreLegendes : public QWidget {
 };
 
 // Opens the caption window for the folder, or brings forward the one already open on it.
-FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dossier,
-                                         bool etendues, Dialogues& dialogues);
+FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dossier, bool etendues,
+                                         Dialogues& dialogues);
 
 }  // namespace galerion

@@ -33,12 +33,13 @@ QImage vignette_photo(const QString& chemin, int taille) {
   QImageReader lecteur(chemin);
   lecteur.setAutoTransform(true);
   const QSize taille_image = lecteur.size();
-  if (taille_image.isValid()) lecteur.setScaledSize(taille_image.scaled(boite, Qt::KeepAspectRatio));
+  if (taille_image.isValid())
+    lecteur.setScaledSize(taille_image.scaled(boite, Qt::KeepAspectRatio));
   return lecteur.read();
 }
 
-ModeleLegendes::ModeleLegendes(std::string dossier, std::vector<std::string> photos,
-                               bool etendues, const DepotXmp& depot, QObject* parent)
+ModeleLegendes::ModeleLegendes(std::string dossier, std::vector<std::string> photos, bool etendues,
+                               const DepotXmp& depot, QObject* parent)
     : QAbstractTableModel(parent),
       dossier_(std::move(dossier)),
       etendues_(etendues),
@@ -60,13 +61,17 @@ int ModeleLegendes::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(photos_.size());
 }
 
-int ModeleLegendes::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
+int ModeleLegendes::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 5;
+}
 
 std::string ModeleLegendes::chemin(int ligne) const {
   return dossier_ + photos_[static_cast<std::size_t>(ligne)].nom;
 }
 
-bool ModeleLegendes::charge(int ligne) const { return photos_[static_cast<std::size_t>(ligne)].charge; }
+bool ModeleLegendes::charge(int ligne) const {
+  return photos_[static_cast<std::size_t>(ligne)].charge;
+}
 
 const LegendesPhoto& ModeleLegendes::legendes(int ligne) const {
   return photos_[static_cast<std::size_t>(ligne)].legendes;
@@ -129,8 +134,12 @@ void ModeleLegendes::demander(int ligne) const {
   QPointer<ModeleLegendes> modele(const_cast<ModeleLegendes*>(this));
   pool_.start([=] {
     if (ligne < premier->load() - k_marge || ligne > dernier->load() + k_marge) {
-      QMetaObject::invokeMethod(modele, [=] { if (modele) modele->abandonner(ligne, generation); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          modele,
+          [=] {
+            if (modele) modele->abandonner(ligne, generation);
+          },
+          Qt::QueuedConnection);
       return;
     }
     LegendesPhoto l = legendes_photo(chemin, etendues, *depot);
@@ -181,7 +190,8 @@ void ModeleLegendes::saisir_commentaire(int ligne, const std::string& texte) {
 }
 
 bool ModeleLegendes::a_des_saisies() const {
-  return std::any_of(photos_.begin(), photos_.end(), [](const Photo& p) { return p.saisie.has_value(); });
+  return std::any_of(photos_.begin(), photos_.end(),
+                     [](const Photo& p) { return p.saisie.has_value(); });
 }
 
 std::vector<std::string> ModeleLegendes::enregistrer() {

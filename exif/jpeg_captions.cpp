@@ -27,9 +27,7 @@ bool starts_with(const ByteReader& in, std::uint64_t pos, std::string_view id) {
                          [](std::uint8_t x, char c) { return x == static_cast<std::uint8_t>(c); });
 }
 
-std::string as_text(std::span<const std::uint8_t> bytes) {
-  return {bytes.begin(), bytes.end()};
-}
+std::string as_text(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
 
 // UTF-8 when the bytes are valid UTF-8 and `utf8_allowed`, Windows-1252 otherwise.
 std::string decode_text(std::span<const std::uint8_t> bytes, bool utf8_allowed) {
@@ -131,7 +129,8 @@ IptcCaptions ParseIptcRecords(std::span<const std::uint8_t> block) {
     if (!data) break;
     if (*record == 1 && *dataset == 90) {
       static constexpr std::array<std::uint8_t, 3> k_utf8 = {0x1B, 0x25, 0x47};  // ESC % G
-      utf8 = data->size() >= k_utf8.size() && std::equal(k_utf8.begin(), k_utf8.end(), data->begin());
+      utf8 =
+          data->size() >= k_utf8.size() && std::equal(k_utf8.begin(), k_utf8.end(), data->begin());
     } else if (*record == 2) {
       auto take = [&](std::span<const std::uint8_t>& into, bool& have) {
         if (!have) into = *data;
@@ -173,9 +172,9 @@ CaptionSegments ReadCaptionSegments(std::span<const std::uint8_t> bytes) {
     const bool is_photoshop = *second == k_app13 && starts_with(segment, 0, k_photoshop_id);
     if (!is_photoshop) flush_photoshop();
     if (is_photoshop) {
-      if (const auto data = segment.Bytes(k_photoshop_id.size(),
-                                          segment.size() - std::min<std::uint64_t>(
-                                                               segment.size(), k_photoshop_id.size()))) {
+      if (const auto data = segment.Bytes(
+              k_photoshop_id.size(),
+              segment.size() - std::min<std::uint64_t>(segment.size(), k_photoshop_id.size()))) {
         photoshop.insert(photoshop.end(), data->begin(), data->end());
       }
     } else if (*second == k_app1 && !xmp_done && starts_with(segment, 0, k_xmp_id)) {
@@ -210,13 +209,14 @@ std::string UserCommentText(const ExifTag& tag, std::uint32_t byte_order) {
   // Undefined code (a zero first), or ASCII or nothing followed by blanks and zeros, as many
   // cameras write the header.
   std::string out;
-  if (header[0] == 0 || blanks_from(0) || (header_is("ASCII") && (header[5] == 0 || blanks_from(5)))) {
+  if (header[0] == 0 || blanks_from(0) ||
+      (header_is("ASCII") && (header[5] == 0 || blanks_from(5)))) {
     out = decode_text(up_to_zero(text), true);
   } else if (header_is("UNICODE") && (header[7] == 0 || header[7] == ' ')) {
     bool little_endian = byte_order == 0x4949;
     std::span<const std::uint8_t> units = text;
-    if (units.size() >= 2 && ((units[0] == 0xFF && units[1] == 0xFE) ||
-                              (units[0] == 0xFE && units[1] == 0xFF))) {
+    if (units.size() >= 2 &&
+        ((units[0] == 0xFF && units[1] == 0xFE) || (units[0] == 0xFE && units[1] == 0xFF))) {
       little_endian = units[0] == 0xFF;
       units = units.subspan(2);
     }

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 
-#include "legendes/proprietes_photo.h"
 #include "generator/choice_frames.h"
 #include "generator/frame_outputs.h"
 #include "generator/photo_names.h"
@@ -13,6 +12,7 @@
 #include "generator/site_files.h"
 #include "generator/text_encoding.h"
 #include "generator/thumbnail_pages.h"
+#include "legendes/proprietes_photo.h"
 
 namespace galerion {
 namespace {

@@ -16,9 +16,9 @@ namespace galerion {
 
 // The caption properties of one XMP packet, as UTF-8, empty when absent.
 struct LegendesXmp {
-  std::string titre;        // dc:title, x-default entry (else the first)
-  std::string description;  // dc:description, the same way
-  std::string date_prise;   // exif:DateTimeOriginal as stored (ISO 8601)
+  std::string titre;          // dc:title, x-default entry (else the first)
+  std::string description;    // dc:description, the same way
+  std::string date_prise;     // exif:DateTimeOriginal as stored (ISO 8601)
   std::string date_creation;  // photoshop:DateCreated as stored
 };
 

@@ -47,14 +47,14 @@ SourcesLegendes lire_sources(const std::string& photo, const DepotXmp& depot, bo
   std::optional<std::string> fichier;
   if (etendues) {
     if (const auto chemin = fichier_xmp_present(photo)) {
-      if (auto contenu = lire_fichier_xmp(*chemin); contenu.ok()) fichier = std::move(contenu).value();
+      if (auto contenu = lire_fichier_xmp(*chemin); contenu.ok())
+        fichier = std::move(contenu).value();
     }
   }
   const std::span<const std::uint8_t> octets =
       entete ? std::span<const std::uint8_t>(entete->bytes) : std::span<const std::uint8_t>();
-  return sources_depuis_octets(octets,
-                               fichier ? std::optional<std::string_view>(*fichier) : std::nullopt,
-                               depot, etendues);
+  return sources_depuis_octets(
+      octets, fichier ? std::optional<std::string_view>(*fichier) : std::nullopt, depot, etendues);
 }
 
 }  // namespace galerion

@@ -119,7 +119,8 @@ class LegendesTest : public QObject {
     QCOMPARE(titre->text(), QStringLiteral("Plage"));
     liste->selectRow(1);
     QCOMPARE(titre->text(), QStringLiteral("Été <à> \"Noël\" & 😀"));
-    QCOMPARE(texte(*f.modele(), 1, ModeleLegendes::k_source_titre), QStringLiteral("à enregistrer"));
+    QCOMPARE(texte(*f.modele(), 1, ModeleLegendes::k_source_titre),
+             QStringLiteral("à enregistrer"));
 
     QTest::mouseClick(controle<QPushButton>(&f, "enregistrer"), Qt::LeftButton);
     QVERIFY(journal_.signales.isEmpty());
@@ -170,7 +171,9 @@ class LegendesTest : public QObject {
     const std::string modele = (k_fixtures + "plage_intel.jpg").toStdString();
     for (int i = 0; i < 10000; ++i) {
       std::filesystem::create_hard_link(
-          modele, QDir(grand.path()).filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QChar('0'))).toStdString());
+          modele, QDir(grand.path())
+                      .filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QChar('0')))
+                      .toStdString());
     }
     FauxDialogues dialogues(journal_);
     FenetreLegendes f(grand.path(), true, dialogues);
@@ -194,7 +197,8 @@ class LegendesTest : public QObject {
     QTemporaryDir appli;
     auto principale = ouvrir_fenetre(appli.path(), journal_);
     auto* etendues = controle<QCheckBox>(principale.get(), "legendes_etendues");
-    QCOMPARE(etendues->text(), QStringLiteral("Lire aussi les légendes XMP, IPTC et des fichiers .xmp"));
+    QCOMPARE(etendues->text(),
+             QStringLiteral("Lire aussi les légendes XMP, IPTC et des fichiers .xmp"));
     QVERIFY(etendues->isChecked());
     QVERIFY(principale->reglages().legendes_etendues);
     cliquer(etendues);

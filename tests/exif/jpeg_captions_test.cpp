@@ -32,11 +32,12 @@ Bytes dataset(std::uint8_t record, std::uint8_t number, const Bytes& data) {
 
 // An 8BIM resource with an empty name, its data padded to an even length.
 Bytes resource(std::uint16_t id, const Bytes& data) {
-  Bytes r = text("8BIM") + Bytes{static_cast<std::uint8_t>(id >> 8),
-                                 static_cast<std::uint8_t>(id), 0, 0};
+  Bytes r =
+      text("8BIM") + Bytes{static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id), 0, 0};
   const auto n = static_cast<std::uint32_t>(data.size());
-  r = r + Bytes{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
-                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)} +
+  r = r +
+      Bytes{static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+            static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)} +
       data;
   if (data.size() % 2 != 0) r.push_back(0);
   return r;
@@ -61,26 +62,39 @@ TEST(JpegCaptions, IptcCharacterSetsAndDatasets) {
   const Bytes latin_e = {'F', 0xEA, 't', 'e', ' ', 0x80};  // "Fête €" in Windows-1252
   const Bytes utf8_e = text("F\xC3\xAAte \xE2\x82\xAC");
   const std::vector<Case> cases = {
-      {"Windows-1252 without 1:90", dataset(2, 5, latin_e) + dataset(2, 120, text("Plage")),
+      {"Windows-1252 without 1:90",
+       dataset(2, 5, latin_e) + dataset(2, 120, text("Plage")),
        {"F\xC3\xAAte \xE2\x82\xAC", "", "Plage"}},
-      {"UTF-8 declared by 1:90", dataset(1, 90, k_utf8_marker) + dataset(2, 105, utf8_e),
+      {"UTF-8 declared by 1:90",
+       dataset(1, 90, k_utf8_marker) + dataset(2, 105, utf8_e),
        {"", "F\xC3\xAAte \xE2\x82\xAC", ""}},
-      {"1:90 after the record still applies", dataset(2, 120, utf8_e) + dataset(1, 90, k_utf8_marker),
+      {"1:90 after the record still applies",
+       dataset(2, 120, utf8_e) + dataset(1, 90, k_utf8_marker),
        {"", "", "F\xC3\xAAte \xE2\x82\xAC"}},
-      {"UTF-8 declared but invalid: Windows-1252", dataset(1, 90, k_utf8_marker) + dataset(2, 5, latin_e),
+      {"UTF-8 declared but invalid: Windows-1252",
+       dataset(1, 90, k_utf8_marker) + dataset(2, 5, latin_e),
        {"F\xC3\xAAte \xE2\x82\xAC", "", ""}},
-      {"UTF-8 bytes without 1:90 are Windows-1252", dataset(2, 5, text("\xC3\xA9")),
+      {"UTF-8 bytes without 1:90 are Windows-1252",
+       dataset(2, 5, text("\xC3\xA9")),
        {"\xC3\x83\xC2\xA9", "", ""}},
-      {"first of two datasets wins", dataset(2, 5, text("un")) + dataset(2, 5, text("deux")),
+      {"first of two datasets wins",
+       dataset(2, 5, text("un")) + dataset(2, 5, text("deux")),
        {"un", "", ""}},
-      {"extended length", Bytes{0x1C, 2, 120, 0x80, 0x02, 0x00, 0x03} + text("abc"), {"", "", "abc"}},
-      {"length past the end stops", dataset(2, 5, text("ok")) + Bytes{0x1C, 2, 120, 0x10, 0x00, 'x'},
+      {"extended length",
+       Bytes{0x1C, 2, 120, 0x80, 0x02, 0x00, 0x03} + text("abc"),
+       {"", "", "abc"}},
+      {"length past the end stops",
+       dataset(2, 5, text("ok")) + Bytes{0x1C, 2, 120, 0x10, 0x00, 'x'},
        {"ok", "", ""}},
-      {"extended length of absurd size stops", Bytes{0x1C, 2, 120, 0x80, 0x09} + Bytes(9, 0xFF),
+      {"extended length of absurd size stops",
+       Bytes{0x1C, 2, 120, 0x80, 0x09} + Bytes(9, 0xFF),
        {"", "", ""}},
-      {"a stray byte ends the record", dataset(2, 5, text("a")) + Bytes{0x00} + dataset(2, 120, text("b")),
+      {"a stray byte ends the record",
+       dataset(2, 5, text("a")) + Bytes{0x00} + dataset(2, 120, text("b")),
        {"a", "", ""}},
-      {"text stops at a zero byte", dataset(2, 5, text(std::string("nom\0reste", 9))), {"nom", "", ""}},
+      {"text stops at a zero byte",
+       dataset(2, 5, text(std::string("nom\0reste", 9))),
+       {"nom", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,8 +136,8 @@ TEST(JpegCaptions, SegmentsOfTheHeader) {
        jpeg({segment(0xED, text(std::string("Photoshop 3.0\0", 14)) + split_a),
              segment(0xED, text(std::string("Photoshop 3.0\0", 14)) + split_b)}),
        "", "Titre", "Commentaire"},
-      {"resource size past the end", jpeg({photoshop(text("8BIM") + Bytes{4, 4, 0, 0, 0x7F, 0, 0, 0})}),
-       "", "", ""},
+      {"resource size past the end",
+       jpeg({photoshop(text("8BIM") + Bytes{4, 4, 0, 0, 0x7F, 0, 0, 0})}), "", "", ""},
       {"not a JPEG", xmp("<x:xmpmeta/>"), "", "", ""},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // Fuzzes the EXIF reader and the caption segment readers (XMP packet, IPTC) on a whole file held
-// in memory, and the value formatting on whatever it reads. Beside the sanitizers, it checks the promises the rest of the program relies on.
+// in memory, and the value formatting on whatever it reads. Beside the sanitizers, it checks the
+// promises the rest of the program relies on.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The caption segments: the packet lies inside the input, every text is UTF-8.
   const galerion::CaptionSegments captions = galerion::ReadCaptionSegments(bytes);
   check(captions.XmpPacket.size() <= size);
-  for (const std::string* t : {&captions.Iptc.ObjectName, &captions.Iptc.Headline,
-                               &captions.Iptc.CaptionAbstract}) {
+  for (const std::string* t :
+       {&captions.Iptc.ObjectName, &captions.Iptc.Headline, &captions.Iptc.CaptionAbstract}) {
     check(utf8(*t));
   }
   // The same bytes as one IPTC record block, which the segments rarely reach.

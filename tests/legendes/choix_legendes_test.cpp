@@ -44,8 +44,10 @@ TEST(ChoixLegendes, PremiereSourceNonVideDansLOrdre) {
       {"sans fichier .xmp : XP", [](SourcesLegendes& s) { s.xmp_fichier.reset(); }, "titre XP",
        SourceLegende::xp, "commentaire XP", SourceLegende::xp},
       {"fichier .xmp aux textes blancs : XP",
-       [](SourcesLegendes& s) { s.xmp_fichier = LegendesXmp{" \t", "\r\n", "", ""}; }, "titre XP",
-       SourceLegende::xp, "commentaire XP", SourceLegende::xp},
+       [](SourcesLegendes& s) {
+         s.xmp_fichier = LegendesXmp{" \t", "\r\n", "", ""};
+       },
+       "titre XP", SourceLegende::xp, "commentaire XP", SourceLegende::xp},
       {"puis le XMP de la photo",
        [](SourcesLegendes& s) {
          s.xmp_fichier.reset();
@@ -120,8 +122,8 @@ TEST(ChoixLegendes, DateExifPuisXmp) {
   };
   const std::vector<Cas> cas = {
       {"DateTimeOriginal d'abord", [](SourcesLegendes&) {}, "2001:02:03 04:05:06"},
-      {"puis exif:DateTimeOriginal du fichier .xmp", [](SourcesLegendes& s) { s.date_exif.clear(); },
-       "2004:01:01 11:00:00"},
+      {"puis exif:DateTimeOriginal du fichier .xmp",
+       [](SourcesLegendes& s) { s.date_exif.clear(); }, "2004:01:01 11:00:00"},
       {"puis celui de la photo",
        [](SourcesLegendes& s) {
          s.date_exif.clear();

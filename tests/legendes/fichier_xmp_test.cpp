@@ -60,7 +60,8 @@ std::string executer(const std::string& commande) {
   if (!p) return sortie;
   std::array<char, 4096> tampon{};
   std::size_t n;
-  while ((n = std::fread(tampon.data(), 1, tampon.size(), p.get())) > 0) sortie.append(tampon.data(), n);
+  while ((n = std::fread(tampon.data(), 1, tampon.size(), p.get())) > 0)
+    sortie.append(tampon.data(), n);
   return sortie;
 }
 
@@ -124,20 +125,22 @@ TEST(FichierXmp, LitLesFichiersDesAutresProgrammes) {
        "-XMP-exif:DateTimeOriginal='2019:07:14 22:30:00'",
        "", "Le phare", "Vue du port", "2010:01:02 03:04:05"},
       {"Lightroom : NOM.xmp", "IMG_0002.xmp",
-       "-XMP-dc:Title='Au marché' -XMP-photoshop:DateCreated='2018:03:04'", "", "Au marché",
-       "", "2010:01:02 03:04:05"},
+       "-XMP-dc:Title='Au marché' -XMP-photoshop:DateCreated='2018:03:04'", "", "Au marché", "",
+       "2010:01:02 03:04:05"},
       {"une seule langue, sans x-default", "IMG_0002.jpg.xmp",
        "-XMP-dc:Title-fr-FR='Titre français' -XMP-dc:Description-de='Beschreibung'", "",
        "Titre français", "Beschreibung", "2010:01:02 03:04:05"},
       {"forme attribut, x-default en second", "IMG_0002.jpg.xmp", "",
-       "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+       "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+       "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
        " xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:DateTimeOriginal='2015-06-01T08:00:00'>"
        "<dc:title><rdf:Alt><rdf:li xml:lang='en'>English</rdf:li>"
        "<rdf:li xml:lang='x-default'>Par défaut</rdf:li></rdf:Alt></dc:title>"
        "</rdf:Description></rdf:RDF></x:xmpmeta>",
        "Par défaut", "", "2010:01:02 03:04:05"},
-      {"pas du XMP : ignoré", "IMG_0002.jpg.xmp", "", "<html>pas du XMP</html>", "", "", "2010:01:02 03:04:05"},
+      {"pas du XMP : ignoré", "IMG_0002.jpg.xmp", "", "<html>pas du XMP</html>", "", "",
+       "2010:01:02 03:04:05"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -185,9 +188,9 @@ TEST(FichierXmp, UnFichierEtrangerGardeSesAutresProprietes) {
   ASSERT_TRUE(fs::exists(fichier));
   // (With x-default and a single other language, the XMP library reads the two as one text and
   // keeps them equal; with two other languages, they are texts of their own.)
-  ASSERT_TRUE(galerion::ecrire_legendes_xmp(photo, std::string("Nouveau"), std::nullopt,
-                                            depot_xmp_exempi())
-                  .ok());
+  ASSERT_TRUE(
+      galerion::ecrire_legendes_xmp(photo, std::string("Nouveau"), std::nullopt, depot_xmp_exempi())
+          .ok());
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), "Nouveau");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-de"), "Alt");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-it"), "Vecchio");
@@ -198,9 +201,9 @@ TEST(FichierXmp, UnFichierEtrangerGardeSesAutresProprietes) {
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Description"), "");
 
   // An emptied title goes; the description written next keeps the rest.
-  ASSERT_TRUE(galerion::ecrire_legendes_xmp(photo, std::string(), std::string("Vue"),
-                                            depot_xmp_exempi())
-                  .ok());
+  ASSERT_TRUE(
+      galerion::ecrire_legendes_xmp(photo, std::string(), std::string("Vue"), depot_xmp_exempi())
+          .ok());
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), "");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-de"), "Alt");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Description"), "Vue");
@@ -217,9 +220,9 @@ TEST(FichierXmp, PartDuFichierCourtQuandIlExiste) {
          "xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:description><rdf:Alt><rdf:li "
          "xml:lang='x-default'>Du court</rdf:li></rdf:Alt></dc:description></rdf:Description>"
          "</rdf:RDF></x:xmpmeta>";
-  ASSERT_TRUE(galerion::ecrire_legendes_xmp(photo, std::string("Titre"), std::nullopt,
-                                            depot_xmp_exempi())
-                  .ok());
+  ASSERT_TRUE(
+      galerion::ecrire_legendes_xmp(photo, std::string("Titre"), std::nullopt, depot_xmp_exempi())
+          .ok());
   const auto l = legendes_de(photo);
   EXPECT_EQ(l.titre.texte, "Titre");
   EXPECT_EQ(l.commentaire.texte, "Du court");
@@ -272,9 +275,10 @@ TEST(ProprietesPhoto, XpSeulesCommeAujourdHui) {
   // Captions in XMP and IPTC only: read with every source, ignored with the XP tags only.
   const std::string autres = d / "autres.jpg";
   fs::copy_file(k_fixtures / "sans_titre.jpg", autres);
-  executer("exiftool -q -overwrite_original -XMP-dc:Title='Titre XMP' "
-           "-IPTC:Caption-Abstract='Légende IPTC' -IPTC:CodedCharacterSet=UTF8 " +
-           entre_guillemets(autres) + " 2>&1");
+  executer(
+      "exiftool -q -overwrite_original -XMP-dc:Title='Titre XMP' "
+      "-IPTC:Caption-Abstract='Légende IPTC' -IPTC:CodedCharacterSet=UTF8 " +
+      entre_guillemets(autres) + " 2>&1");
   const auto etendu = galerion::proprietes_photo(autres, true);
   EXPECT_EQ(etendu.titre, "Titre XMP");
   EXPECT_EQ(etendu.commentaire, "Légende IPTC");
