@@ -17,6 +17,7 @@
 #include "app/case_multiligne.h"
 #include "app/choix_dossier.h"
 #include "app/construction_outils.h"
+#include "app/fenetre_legendes.h"
 #include "app/fenetre_principale.h"
 #include "app/jauge.h"
 #include "app/label_chemin.h"
@@ -299,6 +300,15 @@ QWidget* FenetrePrincipale::section_proprietes() {
   cases->addStretch(1);
   l->addWidget(ui_.Label17);
   l->addLayout(cases);
+  ui_.legendes_etendues = nouvelle_case(
+      w, "legendes_etendues", "Lire aussi les légendes XMP, IPTC et des fichiers .xmp", true);
+  ui_.legendes_photos = nouveau_bouton(w, "legendes_photos", "Légendes des photos…");
+  connect(ui_.legendes_photos, &QPushButton::clicked, this, [this] {
+    ouvrir_fenetre_legendes(this, ui_.Dir1->dossier(), ui_.legendes_etendues->isChecked(),
+                            *dialogues_);
+  });
+  l->addWidget(ui_.legendes_etendues);
+  l->addWidget(ui_.legendes_photos, 0, Qt::AlignLeft);
   l->addSpacing(6);
 
   ui_.Label16 =

@@ -61,6 +61,8 @@ struct Controles {
   QCheckBox* photo_titre = nullptr;
   QCheckBox* photo_commentaire = nullptr;
   QCheckBox* Photo_date = nullptr;
+  QCheckBox* legendes_etendues = nullptr;  // captions also from XMP, IPTC and .xmp files
+  QPushButton* legendes_photos = nullptr;  // opens the caption window
   // 7- photo properties in the slideshow
   QLabel* Label16 = nullptr;
   QCheckBox* titres_diaporama = nullptr;

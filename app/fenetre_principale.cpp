@@ -137,6 +137,7 @@ AlbumSettings FenetrePrincipale::reglages() const {
   r.photo_commentaire = ui_.photo_commentaire->isChecked();
   r.Photo_date = ui_.Photo_date->isChecked();
   r.titres_diaporama = ui_.titres_diaporama->isChecked();
+  r.legendes_etendues = ui_.legendes_etendues->isChecked();
   r.diaporama = ui_.diaporama->isChecked();
   r.Text6 = texte(ui_.Text6);
   r.Option3 = ui_.groupe_option3->checkedId();

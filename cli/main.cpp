@@ -58,6 +58,8 @@ constexpr const char* k_usage =
     "  --sans-commentaire        les pages photos n'affichent pas le commentaire\n"
     "  --sans-date               les pages photos n'affichent pas la date\n"
     "  --diaporama-noms          le diaporama affiche le nom des fichiers, pas les titres\n"
+    "  --legendes-xp-seules      lit titres et commentaires dans XPTitle/XPComment seulement,\n"
+    "                            pas dans le XMP, l'IPTC ni les fichiers .xmp\n"
     "  --help                    affiche cette aide\n"
     "\n"
     "Code de sortie : 0 quand toutes les photos du dossier sont dans le site et que tous les\n"
@@ -211,6 +213,7 @@ int main(int argc, char** argv) {
       {"--sans-commentaire", [&] { r.photo_commentaire = false; }},
       {"--sans-date", [&] { r.Photo_date = false; }},
       {"--diaporama-noms", [&] { r.titres_diaporama = false; }},
+      {"--legendes-xp-seules", [&] { r.legendes_etendues = false; }},
   };
 
   for (int i = 1; i < argc; ++i) {

@@ -22,11 +22,6 @@ constexpr std::uint32_t k_tag_exif_ifd = 0x8769;
 constexpr std::uint32_t k_tag_gps_ifd = 0x8825;
 constexpr std::uint32_t k_tag_interop_ifd = 0xA005;
 
-// A byte pair that cannot start a header segment: the header is over.
-bool ends_header(std::uint8_t first, std::uint8_t second) {
-  return first != 0xFF || second == 0xFF || second == 0x00 || second == 0xD8 || second == 0xD9;
-}
-
 // Segment data that starts with "Exif" and two zero bytes.
 bool holds_exif(const ByteReader& in, std::uint64_t data_pos) {
   static constexpr std::uint8_t k_id[] = {'E', 'x', 'i', 'f', 0, 0};
@@ -180,6 +175,10 @@ void read_exif_segment(const ByteReader& in, std::uint64_t p, ExifData& data,
 
 }  // namespace
 
+bool EndsJpegHeader(std::uint8_t first, std::uint8_t second) {
+  return first != 0xFF || second == 0xFF || second == 0x00 || second == 0xD8 || second == 0xD9;
+}
+
 std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file_name, ec)) return std::nullopt;
@@ -215,7 +214,7 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
     std::uint64_t p = 2;
     while (need(p + 4)) {
       const ByteReader in(head.bytes);
-      if (ends_header(*in.U8(p), *in.U8(p + 1))) break;
+      if (EndsJpegHeader(*in.U8(p), *in.U8(p + 1))) break;
       p += 2 + *in.U16(p + 2, false);
     }
   }
@@ -253,7 +252,7 @@ ExifData ParseExif(const std::string& file_name, std::span<const std::uint8_t> b
       p += 2 + data.App1Length;
       continue;
     }
-    if (ends_header(*first, *second)) {
+    if (EndsJpegHeader(*first, *second)) {
       data.ImageDataStart = p;
       data.ImageDataLength = file_length - p - 2;
       break;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "exif/EXIF_Declare.h"
+
 namespace galerion {
 
 struct ProprietesPhoto {
@@ -15,5 +17,8 @@ struct ProprietesPhoto {
 
 // Reads the file's header segments and returns its properties; never fails.
 ProprietesPhoto ex_if(const std::string& chemin);
+
+// The same properties from a record already read; a later entry with the same tag wins.
+ProprietesPhoto aff_exif(const ExifData& infos_exif);
 
 }  // namespace galerion

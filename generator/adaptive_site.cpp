@@ -12,6 +12,7 @@
 #include "generator/raison_systeme.h"
 #include "generator/site_files.h"
 #include "generator/text_encoding.h"
+#include "legendes/proprietes_photo.h"
 
 namespace galerion {
 namespace {
@@ -99,7 +100,8 @@ Status ecrire_site_adaptatif(const RunContext& c, bool seul, const ActionsAdapta
   std::vector<VuePhoto> vues(c.photos.size());
   for (std::size_t i = 0; i < c.photos.size(); ++i) {
     const std::string source = c.rep_photos + c.photos[i];
-    vues[i].textes = textes_photo(c, i, lire ? ex_if(source) : ProprietesPhoto{});
+    vues[i].textes = textes_photo(
+        c, i, lire ? proprietes_photo(source, c.reglages.legendes_etendues) : ProprietesPhoto{});
     vues[i].taille = UprightSizeOfJpeg(source);
   }
 

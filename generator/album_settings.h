@@ -56,6 +56,8 @@ struct AlbumSettings {
   bool photo_commentaire = true;
   bool Photo_date = true;
   bool titres_diaporama = true;
+  // Captions also from XMP, IPTC and .xmp sidecar files; false: XPTitle/XPComment only.
+  bool legendes_etendues = true;
   bool diaporama = false;
   std::string Text6 = "4";  // seconds per slideshow photo, as typed
   int Option3 = k_son_aucun;

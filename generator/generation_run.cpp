@@ -23,6 +23,7 @@
 #include "generator/site_files.h"
 #include "generator/text_encoding.h"
 #include "generator/thumbnail_pages.h"
+#include "legendes/proprietes_photo.h"
 #include "tools/cresizer/empreinte.h"
 
 namespace galerion {
@@ -535,7 +536,9 @@ Status GenerationRun::etape_pages_photos() {
   const bool lire = lecture_proprietes_utile(c_.reglages);
   std::size_t d = 0;
   for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    const ProprietesPhoto lu = lire ? ex_if(c_.rep_photos + c_.photos[i]) : ProprietesPhoto{};
+    const ProprietesPhoto lu =
+        lire ? proprietes_photo(c_.rep_photos + c_.photos[i], c_.reglages.legendes_etendues)
+             : ProprietesPhoto{};
     const TextesPhoto textes = textes_photo(c_, i, lu);
     const bool dans_diapo = d < diapo.size() && diapo[d] == i;
     if (dans_diapo) ++d;

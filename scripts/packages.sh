@@ -5,6 +5,8 @@
 GALERION_PKGS_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libturbojpeg0-dev)
 # Colour profiles of the photos, converted by cresizer.
 GALERION_PKGS_BUILD+=(liblcms2-dev)
+# XMP captions in photos and .xmp sidecar files.
+GALERION_PKGS_BUILD+=(libexempi-dev)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)

@@ -10,6 +10,7 @@
 
 #include "exif/EXIF_Read.h"
 #include "exif/photo_properties.h"
+#include "legendes/proprietes_photo.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -54,12 +55,17 @@ int main(int argc, char** argv) {
     for (const auto& d : data.Images) entries += d.Entries.size();
   });
   const auto props = time_per_file([](const std::string& f) { (void)galerion::ex_if(f); });
+  // Every caption source: EXIF, IPTC, the XMP packet through the XMP library, the sidecar lookup.
+  const auto captions =
+      time_per_file([](const std::string& f) { (void)galerion::proprietes_photo(f, true); });
 
   std::printf("%zu files in %s, %d rounds\n", files.size(), dir.string().c_str(), rounds);
   std::printf("ReadExifData: %.1f us per file (median round; best %.1f, worst %.1f)\n",
               read[read.size() / 2], read.front(), read.back());
   std::printf("ex_if:        %.1f us per file (median round; best %.1f, worst %.1f)\n",
               props[props.size() / 2], props.front(), props.back());
+  std::printf("captions:     %.1f us per file (median round; best %.1f, worst %.1f)\n",
+              captions[captions.size() / 2], captions.front(), captions.back());
   std::printf("loaded %.1f KiB per file on average of %.1f KiB; largest load %.1f KiB\n",
               static_cast<double>(loaded_bytes) / 1024.0 / static_cast<double>(files.size()),
               static_cast<double>(file_bytes) / 1024.0 / static_cast<double>(files.size()),

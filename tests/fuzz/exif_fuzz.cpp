@@ -1,11 +1,14 @@
-// Fuzzes the EXIF reader on a whole file held in memory, and the value formatting on whatever
-// it reads. Beside the sanitizers, it checks the promises the rest of the program relies on.
+// Fuzzes the EXIF reader and the caption segment readers (XMP packet, IPTC) on a whole file held
+// in memory, and the value formatting on whatever it reads. Beside the sanitizers, it checks the
+// promises the rest of the program relies on.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
+#include "exif/jpeg_captions.h"
 #include "exif/orientation.h"
 
 namespace {
@@ -14,12 +17,18 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-void visit(const galerion::ExifDirectory& dir) {
+bool utf8(const std::string& t) {
+  return galerion::IsValidUtf8({reinterpret_cast<const std::uint8_t*>(t.data()), t.size()});
+}
+
+void visit(const galerion::ExifDirectory& dir, std::uint32_t byte_order) {
   for (const galerion::ExifTag& e : dir.Entries) {
     check(e.Value.empty() ||
           e.Value.size() == std::uint64_t{galerion::TypeLength(e.DataType)} * e.Count);
     (void)galerion::FormatTagValue(e.Value, e.Count, e.DataType);
     (void)galerion::WideBytesToText(e.Value);
+    check(utf8(galerion::ImageDescriptionText(e)));
+    check(utf8(galerion::UserCommentText(e, byte_order)));
   }
 }
 
@@ -32,10 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(exif.Images.empty() || exif.Images.size() == 2);
   check(exif.Thumbnail.size() == thumb_length && thumb_length <= size);
   check(exif.ImageDataStart <= size);
-  for (const auto& dir : exif.Images) visit(dir);
-  for (const auto& dir : exif.ExifDir) visit(dir);
-  for (const auto& dir : exif.GPSDir) visit(dir);
-  visit(exif.InteropDir);
+  for (const auto& dir : exif.Images) visit(dir, exif.ByteOrder);
+  for (const auto& dir : exif.ExifDir) visit(dir, exif.ByteOrder);
+  for (const auto& dir : exif.GPSDir) visit(dir, exif.ByteOrder);
+  visit(exif.InteropDir, exif.ByteOrder);
+  // The caption segments: the packet lies inside the input, every text is UTF-8.
+  const galerion::CaptionSegments captions = galerion::ReadCaptionSegments(bytes);
+  check(captions.XmpPacket.size() <= size);
+  for (const std::string* t :
+       {&captions.Iptc.ObjectName, &captions.Iptc.Headline, &captions.Iptc.CaptionAbstract}) {
+    check(utf8(*t));
+  }
+  // The same bytes as one IPTC record block, which the segments rarely reach.
+  const galerion::IptcCaptions iptc = galerion::ParseIptcRecords(bytes);
+  check(utf8(iptc.CaptionAbstract));
   const int orientation = galerion::OrientationFromJpeg(bytes);
   check(orientation >= 1 && orientation <= 8);
   return 0;

@@ -1,0 +1,21 @@
+// What a run asks of a photo: its title, comment and date for the pages.
+#pragma once
+
+#include <string>
+
+#include "exif/photo_properties.h"
+#include "legendes/choix_legendes.h"
+#include "legendes/depot_xmp.h"
+
+namespace galerion {
+
+// legendes_etendues false: XPTitle, XPComment and DateTimeOriginal only, exactly as ex_if;
+// true: the first non-empty value of every source (choix_legendes.h). Never fails.
+ProprietesPhoto proprietes_photo(const std::string& chemin, bool legendes_etendues);
+
+// The captions as the caption window shows them, with their sources: the same choice, and the
+// photo's file name (source nom_fichier) for a photo without a title. Never fails.
+LegendesPhoto legendes_photo(const std::string& chemin, bool legendes_etendues,
+                             const DepotXmp& depot);
+
+}  // namespace galerion

@@ -1,0 +1,60 @@
+#include "legendes/sources_legendes.h"
+
+#include "exif/EXIF_Read.h"
+#include "exif/photo_properties.h"
+#include "legendes/fichier_xmp.h"
+
+namespace galerion {
+namespace {
+
+constexpr std::uint32_t k_tag_image_description = 0x010E;
+constexpr std::uint32_t k_tag_user_comment = 0x9286;
+
+}  // namespace
+
+SourcesLegendes sources_depuis_octets(std::span<const std::uint8_t> entete,
+                                      std::optional<std::string_view> fichier_xmp,
+                                      const DepotXmp& depot, bool etendues) {
+  SourcesLegendes s;
+  std::uint32_t taille_vignette = 0;
+  const ExifData exif = ReadExifData(entete, taille_vignette);
+  const ProprietesPhoto xp = aff_exif(exif);
+  s.xp_titre = xp.titre;
+  s.xp_commentaire = xp.commentaire;
+  s.date_exif = xp.date;
+  if (!etendues) return s;
+
+  // A later entry with the same tag wins, as for the XP tags.
+  if (!exif.Images.empty()) {
+    for (const ExifTag& tag : exif.Images[0].Entries) {
+      if (tag.Tag == k_tag_image_description) s.description_exif = ImageDescriptionText(tag);
+    }
+  }
+  if (!exif.ExifDir.empty()) {
+    for (const ExifTag& tag : exif.ExifDir[0].Entries) {
+      if (tag.Tag == k_tag_user_comment) s.commentaire_exif = UserCommentText(tag, exif.ByteOrder);
+    }
+  }
+  const CaptionSegments segments = ReadCaptionSegments(entete);
+  s.iptc = segments.Iptc;
+  if (!segments.XmpPacket.empty()) s.xmp_photo = depot.lire(segments.XmpPacket);
+  if (fichier_xmp) s.xmp_fichier = depot.lire(*fichier_xmp);
+  return s;
+}
+
+SourcesLegendes lire_sources(const std::string& photo, const DepotXmp& depot, bool etendues) {
+  const auto entete = LoadFileBytes(photo);
+  std::optional<std::string> fichier;
+  if (etendues) {
+    if (const auto chemin = fichier_xmp_present(photo)) {
+      if (auto contenu = lire_fichier_xmp(*chemin); contenu.ok())
+        fichier = std::move(contenu).value();
+    }
+  }
+  const std::span<const std::uint8_t> octets =
+      entete ? std::span<const std::uint8_t>(entete->bytes) : std::span<const std::uint8_t>();
+  return sources_depuis_octets(
+      octets, fichier ? std::optional<std::string_view>(*fichier) : std::nullopt, depot, etendues);
+}
+
+}  // namespace galerion

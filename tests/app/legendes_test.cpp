@@ -1,0 +1,220 @@
+// The caption window on the offscreen platform: what it lists and from which source, typing
+// and saving into the sidecar, a sidecar that cannot be written, a folder of 10,000 photos, and
+// the two controls of the main window's section 6.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <filesystem>
+
+#include "app/fenetre_legendes.h"
+#include "app/modele_legendes.h"
+#include "legendes/proprietes_photo.h"
+#include "outils_test.h"
+
+using namespace galerion;
+using namespace galerion::test;
+
+namespace {
+
+const QString k_fixtures = QStringLiteral(GALERION_SOURCE_DIR "tests/exif/fixtures/");
+
+// Types a text as one key press carrying it (keyClicks takes ASCII only).
+void taper(QWidget* w, const QString& t) {
+  QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, t, Qt::NoModifier);
+}
+
+QString texte(const ModeleLegendes& m, int ligne, int colonne) {
+  return m.data(m.index(ligne, colonne), Qt::DisplayRole).toString();
+}
+
+const QByteArray k_sidecar =
+    "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+    "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+    "xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:title><rdf:Alt><rdf:li "
+    "xml:lang='x-default'>Titre du fichier</rdf:li></rdf:Alt></dc:title></rdf:Description>"
+    "</rdf:RDF></x:xmpmeta>";
+
+}  // namespace
+
+class LegendesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir photos_;
+  Journal journal_;
+
+  QString chemin(const QString& nom) const { return photos_.filePath(nom); }
+
+  // Every row read, as the view would have them once shown.
+  static void tout_charger(FenetreLegendes& f) {
+    ModeleLegendes& m = *f.modele();
+    for (int i = 0; i < m.rowCount(); ++i) (void)texte(m, i, ModeleLegendes::k_titre);
+    for (int i = 0; i < m.rowCount(); ++i) QTRY_VERIFY(m.charge(i));
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(photos_.isValid());
+    journal_ = Journal{};
+    QVERIFY(QFile::copy(k_fixtures + "plage_intel.jpg", chemin("a_plage.jpg")));
+    QVERIFY(QFile::copy(k_fixtures + "sans_titre.jpg", chemin("b_sans_titre.jpg")));
+    QVERIFY(QFile::copy(k_fixtures + "sans_titre.jpg", chemin("c_fichier.jpg")));
+    ecrire_fichier(chemin("c_fichier.jpg.xmp"), k_sidecar);
+  }
+  void cleanup() {
+    QDir(photos_.path()).removeRecursively();
+    QDir().mkpath(photos_.path());
+  }
+
+  void liste_les_photos_et_leurs_sources() {
+    FauxDialogues dialogues(journal_);
+    FenetreLegendes f(photos_.path(), true, dialogues);
+    f.show();
+    QCOMPARE(controle<QLabel>(&f, "nombre_photos")->text(),
+             QStringLiteral("3 photos dans « %1 »").arg(photos_.path()));
+    tout_charger(f);
+    const ModeleLegendes& m = *f.modele();
+    QCOMPARE(texte(m, 0, ModeleLegendes::k_titre), QStringLiteral("Plage"));
+    QCOMPARE(texte(m, 0, ModeleLegendes::k_source_titre), QStringLiteral("XP"));
+    QCOMPARE(texte(m, 1, ModeleLegendes::k_titre), QStringLiteral("b_sans_titre.jpg"));
+    QCOMPARE(texte(m, 1, ModeleLegendes::k_source_titre), QStringLiteral("nom du fichier"));
+    QCOMPARE(texte(m, 2, ModeleLegendes::k_titre), QStringLiteral("Titre du fichier"));
+    QCOMPARE(texte(m, 2, ModeleLegendes::k_source_titre), QStringLiteral("fichier .xmp"));
+    QVERIFY(!m.data(m.index(0, 0), Qt::DecorationRole).value<QImage>().isNull());
+
+    // With the XP tags only, the sidecar is not read.
+    FenetreLegendes xp(photos_.path(), false, dialogues);
+    tout_charger(xp);
+    QCOMPARE(texte(*xp.modele(), 2, ModeleLegendes::k_source_titre),
+             QStringLiteral("nom du fichier"));
+  }
+
+  void saisir_puis_enregistrer_ecrit_le_fichier_xmp() {
+    FauxDialogues dialogues(journal_);
+    FenetreLegendes f(photos_.path(), true, dialogues);
+    f.show();
+    tout_charger(f);
+    const QByteArray photo_avant = lire_fichier(chemin("b_sans_titre.jpg"));
+    auto* liste = controle<QTableView>(&f, "liste_photos");
+    auto* titre = controle<QLineEdit>(&f, "titre");
+    auto* commentaire = controle<QPlainTextEdit>(&f, "commentaire");
+
+    liste->selectRow(1);
+    QCOMPARE(titre->text(), QString());
+    QCOMPARE(titre->placeholderText(), QStringLiteral("b_sans_titre.jpg"));
+    titre->setFocus();
+    taper(titre, QStringLiteral("Été <à> \"Noël\" & 😀"));
+    commentaire->setFocus();
+    QTest::keyClicks(commentaire, QStringLiteral("ligne 1"));
+    QTest::keyClick(commentaire, Qt::Key_Return);
+    QTest::keyClicks(commentaire, QStringLiteral("ligne 2"));
+    // Another photo and back: what was typed is still there.
+    liste->selectRow(0);
+    QCOMPARE(titre->text(), QStringLiteral("Plage"));
+    liste->selectRow(1);
+    QCOMPARE(titre->text(), QStringLiteral("Été <à> \"Noël\" & 😀"));
+    QCOMPARE(texte(*f.modele(), 1, ModeleLegendes::k_source_titre),
+             QStringLiteral("à enregistrer"));
+
+    QTest::mouseClick(controle<QPushButton>(&f, "enregistrer"), Qt::LeftButton);
+    QVERIFY(journal_.signales.isEmpty());
+    QVERIFY(QFile::exists(chemin("b_sans_titre.jpg.xmp")));
+    QCOMPARE(lire_fichier(chemin("b_sans_titre.jpg")), photo_avant);
+    const auto l =
+        legendes_photo(chemin("b_sans_titre.jpg").toStdString(), true, depot_xmp_exempi());
+    QCOMPARE(QString::fromStdString(l.titre.texte), QStringLiteral("Été <à> \"Noël\" & 😀"));
+    QCOMPARE(QString::fromStdString(l.commentaire.texte), QStringLiteral("ligne 1\nligne 2"));
+    // The row is read again and now comes from the sidecar; nothing is left to save.
+    QTRY_COMPARE(texte(*f.modele(), 1, ModeleLegendes::k_source_titre),
+                 QStringLiteral("fichier .xmp"));
+    QVERIFY(!f.modele()->a_des_saisies());
+  }
+
+  void fichier_xmp_impossible_a_ecrire() {
+    FauxDialogues dialogues(journal_);
+    auto* f = new FenetreLegendes(photos_.path(), true, dialogues);
+    f->show();
+    tout_charger(*f);
+    // A folder where the sidecar should go: the write fails even for root.
+    QVERIFY(QDir().mkpath(chemin("a_plage.jpg.xmp")));
+    controle<QTableView>(f, "liste_photos")->selectRow(0);
+    auto* titre = controle<QLineEdit>(f, "titre");
+    titre->setFocus();
+    taper(titre, QStringLiteral(" au soir"));
+    QTest::mouseClick(controle<QPushButton>(f, "enregistrer"), Qt::LeftButton);
+    QCOMPARE(journal_.signales.size(), 1);
+    QVERIFY2(journal_.signales[0].contains(QStringLiteral("« %1 »").arg(chemin("a_plage.jpg.xmp"))),
+             qPrintable(journal_.signales[0]));
+    QCOMPARE(titre->text(), QStringLiteral("Plage au soir"));
+    QVERIFY(f->modele()->a_des_saisies());
+
+    // Closing asks first; "no" keeps the window and the text.
+    QSignalSpy detruite(f, &QObject::destroyed);
+    journal_.reponse = false;
+    f->close();
+    QCOMPARE(journal_.questions.size(), 1);
+    QVERIFY(f->isVisible());
+    QCOMPARE(titre->text(), QStringLiteral("Plage au soir"));
+    journal_.reponse = true;
+    f->close();
+    QTRY_COMPARE(detruite.count(), 1);
+  }
+
+  void dix_mille_photos_s_ouvrent_et_se_remplissent_au_defilement() {
+    QTemporaryDir grand;
+    const std::string modele = (k_fixtures + "plage_intel.jpg").toStdString();
+    for (int i = 0; i < 10000; ++i) {
+      std::filesystem::create_hard_link(
+          modele, QDir(grand.path())
+                      .filePath(QStringLiteral("p%1.jpg").arg(i, 5, 10, QChar('0')))
+                      .toStdString());
+    }
+    FauxDialogues dialogues(journal_);
+    FenetreLegendes f(grand.path(), true, dialogues);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    ModeleLegendes& m = *f.modele();
+    QCOMPARE(m.rowCount(), 10000);
+    QTRY_VERIFY(m.charge(0));
+    QTest::qWait(200);
+    int charges = 0;
+    for (int i = 0; i < m.rowCount(); ++i) charges += m.charge(i) ? 1 : 0;
+    QVERIFY2(charges < 200, qPrintable(QString::number(charges)));
+    // The end of the list, once shown, fills in.
+    auto* liste = controle<QTableView>(&f, "liste_photos");
+    liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
+    QTRY_VERIFY(m.charge(9999));
+    QCOMPARE(texte(m, 9999, ModeleLegendes::k_titre), QStringLiteral("Plage"));
+  }
+
+  void section_6_de_la_fenetre_principale() {
+    QTemporaryDir appli;
+    auto principale = ouvrir_fenetre(appli.path(), journal_);
+    auto* etendues = controle<QCheckBox>(principale.get(), "legendes_etendues");
+    QCOMPARE(etendues->text(),
+             QStringLiteral("Lire aussi les légendes XMP, IPTC et des fichiers .xmp"));
+    QVERIFY(etendues->isChecked());
+    QVERIFY(principale->reglages().legendes_etendues);
+    cliquer(etendues);
+    QVERIFY(!principale->reglages().legendes_etendues);
+
+    auto* bouton = controle<QPushButton>(principale.get(), "legendes_photos");
+    QCOMPARE(bouton->text(), QStringLiteral("Légendes des photos…"));
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    auto fenetres = principale->findChildren<FenetreLegendes*>();
+    QCOMPARE(fenetres.size(), 1);
+    QVERIFY(fenetres[0]->isVisible());
+    // A second click brings the same window forward.
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    QCOMPARE(principale->findChildren<FenetreLegendes*>().size(), 1);
+  }
+};
+
+QTEST_MAIN(LegendesTest)
+#include "legendes_test.moc"

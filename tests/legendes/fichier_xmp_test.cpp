@@ -1,0 +1,291 @@
+// Sidecar files with the real Exempi, checked with the real exiftool: what the caption window
+// writes, exiftool reads back; what exiftool writes in the forms other programs use, the
+// program reads; a foreign sidecar keeps the rest of its content. And the run's choice between
+// the XP tags only and every source.
+#include "legendes/fichier_xmp.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exif/photo_properties.h"
+#include "legendes/choix_legendes.h"
+#include "legendes/proprietes_photo.h"
+#include "legendes/sources_legendes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using galerion::depot_xmp_exempi;
+
+const fs::path k_fixtures = GALERION_EXIF_FIXTURES;
+
+class Dossier {
+ public:
+  Dossier() {
+    const std::string m = (fs::temp_directory_path() / "legendes-XXXXXX").string();
+    std::vector<char> nom(m.begin(), m.end());
+    nom.push_back('\0');
+    chemin_ = mkdtemp(nom.data());
+  }
+  ~Dossier() {
+    std::error_code ec;
+    fs::remove_all(chemin_, ec);
+  }
+  std::string operator/(const std::string& nom) const { return (chemin_ / nom).string(); }
+
+ private:
+  fs::path chemin_;
+};
+
+std::string entre_guillemets(const std::string& t) {
+  std::string out = "'";
+  for (const char c : t) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a shell command and returns what it printed.
+std::string executer(const std::string& commande) {
+  std::string sortie;
+  const std::unique_ptr<FILE, int (*)(FILE*)> p(popen(commande.c_str(), "r"), &pclose);
+  if (!p) return sortie;
+  std::array<char, 4096> tampon{};
+  std::size_t n;
+  while ((n = std::fread(tampon.data(), 1, tampon.size(), p.get())) > 0)
+    sortie.append(tampon.data(), n);
+  return sortie;
+}
+
+bool exiftool_present() { return !executer("exiftool -ver 2>/dev/null").empty(); }
+
+// One tag's value as exiftool reads it, byte for byte.
+std::string exiftool_lit(const std::string& fichier, const std::string& tag) {
+  return executer("exiftool -b -" + tag + " " + entre_guillemets(fichier) + " 2>/dev/null");
+}
+
+std::string lire(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void copier_photo(const std::string& vers) { fs::copy_file(k_fixtures / "plage_intel.jpg", vers); }
+
+galerion::LegendesPhoto legendes_de(const std::string& photo) {
+  return galerion::choisir_legendes(galerion::lire_sources(photo, depot_xmp_exempi(), true));
+}
+
+TEST(FichierXmp, EcritPuisExiftoolRelitLesTextes) {
+  if (!exiftool_present()) GTEST_SKIP() << "exiftool absent";
+  const std::vector<std::pair<std::string, std::string>> textes = {
+      {"Été à Noël", "Crème brûlée, œufs"},
+      {"« guillemets » \"doubles\" 'simples'", "a < b && c > d"},
+      {"Fin &amp; pas une entité", "ligne 1\nligne 2\n\nligne 4"},
+      {"Emoji \xF0\x9F\x98\x80 et \xF0\x9F\x8F\x96", "   blancs autour   "},
+  };
+  for (const auto& [titre, commentaire] : textes) {
+    SCOPED_TRACE(titre);
+    Dossier d;
+    const std::string photo = d / "IMG_0001.JPG";
+    copier_photo(photo);
+    const std::string avant = lire(photo);
+    ASSERT_TRUE(galerion::ecrire_legendes_xmp(photo, titre, commentaire, depot_xmp_exempi()).ok());
+    const std::string fichier = d / "IMG_0001.JPG.xmp";
+    EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), titre);
+    const std::string& attendu = commentaire;
+    EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Description"), attendu);
+    const auto l = legendes_de(photo);
+    EXPECT_EQ(l.titre.texte, titre);
+    EXPECT_EQ(l.titre.source, galerion::SourceLegende::fichier_xmp);
+    EXPECT_EQ(l.commentaire.texte, attendu);
+    EXPECT_EQ(lire(photo), avant) << "la photo ne doit jamais être écrite";
+  }
+}
+
+TEST(FichierXmp, LitLesFichiersDesAutresProgrammes) {
+  if (!exiftool_present()) GTEST_SKIP() << "exiftool absent";
+  struct Cas {
+    const char* nom;
+    const char* fichier;        // beside IMG_0002.jpg
+    std::string exiftool_args;  // empty: `contenu` is written as it stands
+    std::string contenu;
+    std::string titre, commentaire, date;
+  };
+  const std::vector<Cas> cas = {
+      {"darktable et digiKam : NOM.ext.xmp", "IMG_0002.jpg.xmp",
+       "-XMP-dc:Title='Le phare' -XMP-dc:Description='Vue du port' "
+       "-XMP-exif:DateTimeOriginal='2019:07:14 22:30:00'",
+       "", "Le phare", "Vue du port", "2010:01:02 03:04:05"},
+      {"Lightroom : NOM.xmp", "IMG_0002.xmp",
+       "-XMP-dc:Title='Au marché' -XMP-photoshop:DateCreated='2018:03:04'", "", "Au marché", "",
+       "2010:01:02 03:04:05"},
+      {"une seule langue, sans x-default", "IMG_0002.jpg.xmp",
+       "-XMP-dc:Title-fr-FR='Titre français' -XMP-dc:Description-de='Beschreibung'", "",
+       "Titre français", "Beschreibung", "2010:01:02 03:04:05"},
+      {"forme attribut, x-default en second", "IMG_0002.jpg.xmp", "",
+       "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+       "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+       "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+       " xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:DateTimeOriginal='2015-06-01T08:00:00'>"
+       "<dc:title><rdf:Alt><rdf:li xml:lang='en'>English</rdf:li>"
+       "<rdf:li xml:lang='x-default'>Par défaut</rdf:li></rdf:Alt></dc:title>"
+       "</rdf:Description></rdf:RDF></x:xmpmeta>",
+       "Par défaut", "", "2010:01:02 03:04:05"},
+      {"pas du XMP : ignoré", "IMG_0002.jpg.xmp", "", "<html>pas du XMP</html>", "", "",
+       "2010:01:02 03:04:05"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Dossier d;
+    const std::string photo = d / "IMG_0002.jpg";
+    fs::copy_file(k_fixtures / "sans_titre.jpg", photo);
+    if (c.exiftool_args.empty()) {
+      std::ofstream(d / c.fichier) << c.contenu;
+    } else {
+      executer("exiftool -q -o " + entre_guillemets(d / c.fichier) + " " + c.exiftool_args +
+               " 2>&1");
+      ASSERT_TRUE(fs::exists(d / c.fichier));
+    }
+    const auto l = legendes_de(photo);
+    EXPECT_EQ(l.titre.texte, c.titre);
+    EXPECT_EQ(l.commentaire.texte, c.commentaire);
+    EXPECT_EQ(l.date.texte, c.date);
+  }
+}
+
+TEST(FichierXmp, DateDuFichierXmpQuandLaPhotoNEnAPas) {
+  Dossier d;
+  const std::string photo = d / "a.jpg";
+  fs::copy_file(k_fixtures / "sans_exif.jpg", photo);
+  std::ofstream(d / "a.jpg.xmp")
+      << "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+         "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+         "xmlns:exif='http://ns.adobe.com/exif/1.0/' "
+         "exif:DateTimeOriginal='2019-07-14T22:30:00+02:00'/></rdf:RDF></x:xmpmeta>";
+  const auto p = galerion::proprietes_photo(photo, true);
+  EXPECT_EQ(p.date, "2019:07:14 22:30:00");
+  EXPECT_EQ(galerion::proprietes_photo(photo, false).date, "");
+}
+
+TEST(FichierXmp, UnFichierEtrangerGardeSesAutresProprietes) {
+  if (!exiftool_present()) GTEST_SKIP() << "exiftool absent";
+  Dossier d;
+  const std::string photo = d / "IMG_0003.jpg";
+  copier_photo(photo);
+  const std::string fichier = d / "IMG_0003.jpg.xmp";
+  executer("exiftool -q -o " + entre_guillemets(fichier) +
+           " -XMP-dc:Title='Ancien' -XMP-dc:Title-de='Alt' -XMP-dc:Title-it='Vecchio'"
+           " -XMP-dc:Subject=mer -XMP-dc:Subject=port"
+           " -XMP-xmp:Rating=4 -XMP-dc:Creator='Anne' 2>&1");
+  ASSERT_TRUE(fs::exists(fichier));
+  // (With x-default and a single other language, the XMP library reads the two as one text and
+  // keeps them equal; with two other languages, they are texts of their own.)
+  ASSERT_TRUE(
+      galerion::ecrire_legendes_xmp(photo, std::string("Nouveau"), std::nullopt, depot_xmp_exempi())
+          .ok());
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), "Nouveau");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-de"), "Alt");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-it"), "Vecchio");
+  EXPECT_EQ(executer("exiftool -s3 -sep , -XMP-dc:Subject " + entre_guillemets(fichier)),
+            "mer,port\n");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-xmp:Rating"), "4");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Creator"), "Anne");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Description"), "");
+
+  // An emptied title goes; the description written next keeps the rest.
+  ASSERT_TRUE(
+      galerion::ecrire_legendes_xmp(photo, std::string(), std::string("Vue"), depot_xmp_exempi())
+          .ok());
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), "");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-de"), "Alt");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Description"), "Vue");
+  EXPECT_EQ(exiftool_lit(fichier, "XMP-xmp:Rating"), "4");
+}
+
+TEST(FichierXmp, PartDuFichierCourtQuandIlExiste) {
+  Dossier d;
+  const std::string photo = d / "b.jpg";
+  copier_photo(photo);
+  std::ofstream(d / "b.xmp")
+      << "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+         "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+         "xmlns:dc='http://purl.org/dc/elements/1.1/'><dc:description><rdf:Alt><rdf:li "
+         "xml:lang='x-default'>Du court</rdf:li></rdf:Alt></dc:description></rdf:Description>"
+         "</rdf:RDF></x:xmpmeta>";
+  ASSERT_TRUE(
+      galerion::ecrire_legendes_xmp(photo, std::string("Titre"), std::nullopt, depot_xmp_exempi())
+          .ok());
+  const auto l = legendes_de(photo);
+  EXPECT_EQ(l.titre.texte, "Titre");
+  EXPECT_EQ(l.commentaire.texte, "Du court");
+  EXPECT_EQ(l.commentaire.source, galerion::SourceLegende::fichier_xmp);
+  EXPECT_TRUE(fs::exists(d / "b.xmp"));
+}
+
+TEST(FichierXmp, EchecsNommentLeFichier) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const Dossier&)> preparer;
+  };
+  const std::vector<Cas> cas = {
+      // A folder in the sidecar's place refuses the rename even to root.
+      {"un dossier à la place", [](const Dossier& d) { fs::create_directory(d / "c.jpg.xmp"); }},
+      {"un fichier étranger illisible",
+       [](const Dossier& d) { std::ofstream(d / "c.jpg.xmp") << "<x:xmpmeta><non fermé"; }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Dossier d;
+    const std::string photo = d / "c.jpg";
+    copier_photo(photo);
+    c.preparer(d);
+    const std::string avant = fs::is_regular_file(d / "c.jpg.xmp") ? lire(d / "c.jpg.xmp") : "";
+    const auto s =
+        galerion::ecrire_legendes_xmp(photo, std::string("T"), std::nullopt, depot_xmp_exempi());
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().find("« " + (d / "c.jpg.xmp") + " »"), std::string::npos) << s.error();
+    if (!avant.empty()) {
+      EXPECT_EQ(lire(d / "c.jpg.xmp"), avant);
+    }
+  }
+}
+
+TEST(ProprietesPhoto, XpSeulesCommeAujourdHui) {
+  if (!exiftool_present()) GTEST_SKIP() << "exiftool absent";
+  Dossier d;
+  // XP tags only: both modes give what ex_if gives.
+  const std::string xp = d / "xp.jpg";
+  copier_photo(xp);
+  const auto attendu = galerion::ex_if(xp);
+  ASSERT_EQ(attendu.titre, "Plage");
+  for (const bool etendues : {false, true}) {
+    const auto p = galerion::proprietes_photo(xp, etendues);
+    EXPECT_EQ(p.titre, attendu.titre);
+    EXPECT_EQ(p.commentaire, attendu.commentaire);
+    EXPECT_EQ(p.date, attendu.date);
+  }
+  // Captions in XMP and IPTC only: read with every source, ignored with the XP tags only.
+  const std::string autres = d / "autres.jpg";
+  fs::copy_file(k_fixtures / "sans_titre.jpg", autres);
+  executer(
+      "exiftool -q -overwrite_original -XMP-dc:Title='Titre XMP' "
+      "-IPTC:Caption-Abstract='Légende IPTC' -IPTC:CodedCharacterSet=UTF8 " +
+      entre_guillemets(autres) + " 2>&1");
+  const auto etendu = galerion::proprietes_photo(autres, true);
+  EXPECT_EQ(etendu.titre, "Titre XMP");
+  EXPECT_EQ(etendu.commentaire, "Légende IPTC");
+  const auto xp_seules = galerion::proprietes_photo(autres, false);
+  EXPECT_EQ(xp_seules.titre, "");
+  EXPECT_EQ(xp_seules.commentaire, "");
+  EXPECT_EQ(xp_seules.date, etendu.date);
+}
+
+}  // namespace
