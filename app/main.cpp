@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/fenetre_principale.h"
+#include "app/traductions.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ constexpr const char* k_usage =
     "Utilisation : galerion [--capture FICHIER.png]\n"
     "Ouvre la fenêtre du générateur de pages web photos : choisissez le titre, les\n"
     "dossiers, le format et les couleurs de l'album, puis lancez la réalisation des pages.\n"
-    "Les deux liens FTP sont gardés dans data.ini à la sortie par le bouton Quitter.\n"
+    "Les choix du dernier album et les deux liens FTP sont gardés dans data.ini à la\n"
+    "fermeture de la fenêtre.\n"
     "\n"
     "  --capture FICHIER.png   enregistre une image de la fenêtre ouverte, puis quitte\n"
     "  --help                  affiche cette aide\n"
@@ -33,6 +35,11 @@ int main(int argc, char** argv) {
     }
   }
   QApplication app(argc, argv);
+  if (!galerion::installer_traductions_qt(app)) {
+    std::fputs("Traductions françaises de Qt introuvables (paquet qt6-translations-l10n) : "
+               "les boîtes de dialogue resteront en anglais.\n",
+               stderr);
+  }
   galerion::FenetrePrincipale fenetre;
   // The colour editor may still be open: the program ends with the main window.
   QObject::connect(&fenetre, &galerion::FenetrePrincipale::fermee, &app, &QApplication::quit,

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "colour/couleur_qt.h"
@@ -56,7 +57,7 @@ QLabel* legende_ligne(QWidget* parent, const char* nom, const QString& texte) {
 Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocument ouvrir)
     : QWidget(fenetre_principale, Qt::Window), hote_(hote), ouvrir_(std::move(ouvrir)) {
   setObjectName("fcouleur");
-  setWindowTitle("Personalisation ");
+  setWindowTitle("Personnalisation des couleurs");
   QPalette fond = palette();
   fond.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(fond);
@@ -111,7 +112,16 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
   grille->addWidget(HScrollpr_, 2, 2);
   grille->addWidget(HScrollpv_, 3, 2);
   grille->addWidget(HScrollpb_, 4, 2);
-  grille->addWidget(VScroll1_, 1, 3, 4, 1, Qt::AlignHCenter);
+  // The title grows as the slider goes up, as on a volume control.
+  VScroll1_->setInvertedAppearance(true);
+  VScroll1_->setInvertedControls(true);
+  VScroll1_->setAccessibleName("Taille du titre");
+  VScroll1_->setToolTip(QString::fromUtf8("Taille du titre : plus grand vers le haut"));
+  auto* taille = new QVBoxLayout;
+  taille->addWidget(etiquette(this, "taille_plus", "plus grand", false, 0, centre));
+  taille->addWidget(VScroll1_, 1, Qt::AlignHCenter);
+  taille->addWidget(etiquette(this, "taille_moins", "plus petit", false, 0, centre));
+  grille->addLayout(taille, 1, 3, 4, 1);
   grille->addWidget(Label6_, 5, 1);
   grille->addWidget(Label7_, 5, 2);
   grille->addWidget(Label9_, 5, 3);
@@ -139,6 +149,13 @@ void Fcouleur::assurer_charge() {
 
 void Fcouleur::montrer() {
   assurer_charge();
+  if (!isVisible() && parentWidget() != nullptr) {
+    // Opens over the main window, in its middle, rather than where the desktop puts it.
+    const QRect principale = parentWidget()->window()->frameGeometry();
+    QRect cadre = frameGeometry();
+    cadre.moveCenter(principale.center());
+    move(cadre.topLeft());
+  }
   show();
   raise();
   activateWindow();

@@ -260,7 +260,7 @@ Status GenerationRun::etapes() {
 }
 
 Status GenerationRun::etape_sans_cadre() {
-  obs_.message("Création du sous répertoires mini");
+  obs_.message("Création du sous-répertoire mini");
   if (auto s = creer_dossier(c_.rep_web + "mini"); !s.ok()) return s;
   c_.rep_mini = c_.rep_web + "mini/";
   obs_.message("création des pages miniatures ");
@@ -334,7 +334,7 @@ Status GenerationRun::etape_pages_photos() {
     const ProprietesPhoto lu = lire ? ex_if(c_.rep_photos + c_.photos[i]) : ProprietesPhoto{};
     const TextesPhoto textes = textes_photo(c_, i, lu);
     if (c_.reglages.titres_diaporama) titres.push_back(ligne_titre(textes.titre));
-    obs_.message("création  page photo " + c_.nom_affiche_de(i));
+    obs_.message("création page photo " + c_.nom_affiche_de(i));
     if (auto s = ecrire(page_photo(c_, i, textes)); !s.ok()) return s;
     if (auto s = assurer_images(i); !s.ok()) return s;
   }

@@ -55,7 +55,7 @@ class FenetreTest : public QObject {
       QTest::addRow("%s.%s", nom, propriete)
           << QString::fromLatin1(nom) << QByteArray(propriete) << attendu;
     };
-    const QString accueil = QString::fromUtf8("Faites vos choix ! ( dans l'ordre si possible)");
+    const QString accueil = QString::fromUtf8("Faites vos choix ! (dans l'ordre si possible)");
     ligne("galerion", "windowTitle", QString::fromUtf8("générateur de pages WEB photos"));
     ligne("Titre_album", "text", QString::fromUtf8("Mes dernières vacances"));
     ligne("Option1_0", "checked", true);
@@ -66,7 +66,7 @@ class FenetreTest : public QObject {
     ligne("Text6", "text", "4");
     ligne("Text3", "text", " TITRE");
     ligne("Option2_9", "checked", true);
-    ligne("Option2_10", "text", QString::fromUtf8("couleurs  personnalisées"));
+    ligne("Option2_10", "text", QString::fromUtf8("couleurs personnalisées"));
     ligne("photo_titre", "checked", true);
     ligne("photo_commentaire", "checked", true);
     ligne("Photo_date", "checked", true);
@@ -78,13 +78,13 @@ class FenetreTest : public QObject {
     ligne("Check5", "checked", false);
     ligne("Text1", "enabled", false);
     ligne("Check6", "text",
-          QString::fromUtf8("inclure un lien pour le téléchargement   d'une meilleure résolution"));
+          QString::fromUtf8("inclure un lien pour le téléchargement d'une meilleure résolution"));
     ligne("Text2", "enabled", false);
     ligne("Check1", "checked", true);
     ligne("Check2", "checked", true);
     ligne("Label1", "text", accueil);
     ligne("lancer", "enabled", false);
-    ligne("lancer", "text", QString::fromUtf8("Lancer la réalisation  des pages"));
+    ligne("lancer", "text", QString::fromUtf8("Lancer la réalisation des pages"));
     ligne("quitter", "text", "&Quitter");
     ligne("avancement", "visible", false);
     ligne("Shape1", "visible", false);

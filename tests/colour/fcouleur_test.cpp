@@ -48,7 +48,7 @@ class TestFcouleur : public QObject {
 
   void fenetreEtControles() {
     Editeur e;
-    QCOMPARE(e.fenetre.windowTitle(), QString("Personalisation "));
+    QCOMPARE(e.fenetre.windowTitle(), QString::fromUtf8("Personnalisation des couleurs"));
     QVERIFY(e.fenetre.isWindow());
     QVERIFY(!e.fenetre.isModal());
     for (const char* nom :

@@ -30,7 +30,10 @@ class SansDialogues final : public Dialogues {
   explicit SansDialogues(QStringList& ouverts) : ouverts_(ouverts) {}
   void signaler(QWidget*, const QString&) override {}
   bool confirmer(QWidget*, const QString&) override { return true; }
-  void ouvrir(const QString& chemin) override { ouverts_ << chemin; }
+  bool ouvrir(const QString& chemin) override {
+    ouverts_ << chemin;
+    return true;
+  }
   QString demander_texte(QWidget*, const QString&) override { return {}; }
 
  private:

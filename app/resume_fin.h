@@ -1,0 +1,35 @@
+// The end of a run, under the message line: how many photos the site holds, the photos
+// left out with their reason, why the run stopped early, and two buttons: "Voir le site"
+// opens the site's entry page in the browser, "Ouvrir le dossier" the site's folder.
+#pragma once
+
+#include <QFrame>
+
+#include "generator/resume_bilan.h"
+
+class QLabel;
+class QPushButton;
+
+namespace galerion {
+
+class ResumeFin : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit ResumeFin(QWidget* parent = nullptr);
+
+  // Shows the summary; site_visible: the entry page exists and can be opened.
+  void montrer(const ResumeBilan& resume, bool site_visible);
+
+ signals:
+  void voir_site();
+  void ouvrir_dossier();
+
+ private:
+  QLabel* titre_;
+  QLabel* details_;
+  QPushButton* voir_;
+  QPushButton* dossier_;
+};
+
+}  // namespace galerion
