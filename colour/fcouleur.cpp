@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
@@ -76,8 +77,16 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
                        k_texte_initial);
   HScrollpb_ = curseur(this, "HScrollpb", Qt::Horizontal, k_composante_min, k_composante_max,
                        k_texte_initial);
-  VScroll1_ =
-      curseur(this, "VScroll1", Qt::Vertical, k_taille_min, k_taille_max, k_taille_initiale);
+  // A vertical slider, not a scroll bar: its maximum is at the top, so the title grows as
+  // the handle goes up, as on a volume control.
+  VScroll1_ = new QSlider(Qt::Vertical, this);
+  VScroll1_->setObjectName("VScroll1");
+  VScroll1_->setRange(k_taille_min, k_taille_max);
+  VScroll1_->setSingleStep(1);
+  VScroll1_->setPageStep(1);
+  VScroll1_->setValue(k_taille_initiale);
+  VScroll1_->setTickPosition(QSlider::TicksRight);
+  VScroll1_->setTickInterval(1);
   Label6_ = etiquette(this, "Label6", "C0C0C0", false, 0, centre);
   Label7_ = etiquette(this, "Label7", "404040", false, 0, centre);
   Label9_ = etiquette(this, "Label9", "6", true, 0, centre);
@@ -112,9 +121,6 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
   grille->addWidget(HScrollpr_, 2, 2);
   grille->addWidget(HScrollpv_, 3, 2);
   grille->addWidget(HScrollpb_, 4, 2);
-  // The title grows as the slider goes up, as on a volume control.
-  VScroll1_->setInvertedAppearance(true);
-  VScroll1_->setInvertedControls(true);
   VScroll1_->setAccessibleName("Taille du titre");
   VScroll1_->setToolTip(QString::fromUtf8("Taille du titre : plus grand vers le haut"));
   auto* taille = new QVBoxLayout;
@@ -138,7 +144,7 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
   for (QScrollBar* c : {HScrollpr_, HScrollpv_, HScrollpb_}) {
     connect(c, &QScrollBar::valueChanged, this, &Fcouleur::couleurt);
   }
-  connect(VScroll1_, &QScrollBar::valueChanged, this, &Fcouleur::regle_taille);
+  connect(VScroll1_, &QSlider::valueChanged, this, &Fcouleur::regle_taille);
   connect(Previsualisation_, &QPushButton::clicked, this, &Fcouleur::previsualisation);
   connect(fin_, &QPushButton::clicked, this, &QWidget::hide);
 }

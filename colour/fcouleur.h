@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 
 namespace galerion {
 
@@ -69,7 +70,7 @@ class Fcouleur : public QWidget {
   QScrollBar* HScrollpr_;
   QScrollBar* HScrollpv_;
   QScrollBar* HScrollpb_;
-  QScrollBar* VScroll1_;
+  QSlider* VScroll1_;
   QLabel* Label6_;
   QLabel* Label7_;
   QLabel* Label9_;

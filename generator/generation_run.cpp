@@ -1,5 +1,6 @@
 #include "generator/generation_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -91,6 +92,9 @@ Bilan GenerationRun::executer() {
   Bilan bilan;
   bilan.avertissements = avertissements_;
   bilan.echecs = echecs_;
+  bilan.nb_photos = c_.photos.size();
+  // One resizer job per photo, so one failure per photo left out.
+  if (resultat.ok()) bilan.nb_publiees = c_.photos.size() - std::min(echecs_.size(), c_.photos.size());
   if (!resultat.ok()) {
     bilan.message = resultat.error();
   } else if (!echecs_.empty()) {

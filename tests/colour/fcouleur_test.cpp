@@ -27,7 +27,7 @@ class TestFcouleur : public QObject {
                        return true;
                      }};
 
-    QScrollBar* curseur(const char* nom) { return fenetre.findChild<QScrollBar*>(nom); }
+    QAbstractSlider* curseur(const char* nom) { return fenetre.findChild<QAbstractSlider*>(nom); }
     QString label(const char* nom) { return fenetre.findChild<QLabel*>(nom)->text(); }
     QLineEdit* exemple() { return fenetre.findChild<QLineEdit*>("Text1"); }
   };
@@ -53,7 +53,7 @@ class TestFcouleur : public QObject {
     QVERIFY(!e.fenetre.isModal());
     for (const char* nom :
          {"HScrollr", "HScrollv", "HScrollb", "HScrollpr", "HScrollpv", "HScrollpb"}) {
-      QScrollBar* c = e.curseur(nom);
+      QAbstractSlider* c = e.curseur(nom);
       QVERIFY2(c, nom);
       QCOMPARE(c->minimum(), 64);
       QCOMPARE(c->maximum(), 255);
