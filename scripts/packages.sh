@@ -3,9 +3,13 @@
 
 # What the program needs to build and run.
 GALERION_PKGS_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libturbojpeg0-dev)
+# Qt's own dialogs in French (file chooser, message boxes).
+GALERION_PKGS_BUILD+=(qt6-translations-l10n)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
+# The Debian package's checks (dpkg-shlibdeps, lintian, appstreamcli).
+GALERION_PKGS_TEST+=(dpkg-dev lintian appstream)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
 # What bench/album measures against (not needed by the tests).
