@@ -151,7 +151,12 @@ void FenetrePrincipale::construire() {
   ui_.Shape1 = new Jauge(contenu_);
   ui_.Shape1->setObjectName(QStringLiteral("Shape1"));
   ui_.Shape1->setFixedSize(ui_.Shape1->sizeHint());
-  for (QWidget* w : {static_cast<QWidget*>(ui_.avancement), static_cast<QWidget*>(ui_.Shape1)}) {
+  ui_.avancement->setAlignment(Qt::AlignHCenter);
+  // The photos whose images are made, under the share done.
+  ui_.etape = nouveau_label(contenu_, "etape", "");
+  ui_.etape->setAlignment(Qt::AlignHCenter);
+  for (QWidget* w : {static_cast<QWidget*>(ui_.avancement), static_cast<QWidget*>(ui_.etape),
+                     static_cast<QWidget*>(ui_.Shape1)}) {
     QSizePolicy sp = w->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     w->setSizePolicy(sp);
@@ -160,6 +165,7 @@ void FenetrePrincipale::construire() {
   auto* jauge = new QVBoxLayout;
   jauge->addStretch(1);
   jauge->addWidget(ui_.avancement, 0, Qt::AlignHCenter);
+  jauge->addWidget(ui_.etape, 0, Qt::AlignHCenter);
   jauge->addWidget(ui_.Shape1, 0, Qt::AlignHCenter);
 
   auto* bas = new QHBoxLayout;
@@ -366,13 +372,10 @@ QWidget* FenetrePrincipale::zone_bas() {
   dossiers->addWidget(ui_.Label10, 1, 0);
   dossiers->addWidget(ui_.Label8, 1, 1);
   dossiers->addWidget(ui_.Label1, 2, 0, 1, 2);
-  // During a run: the share done and the images made; after it, the summary.
-  ui_.etape = nouveau_label(w, "etape", "");
-  ui_.etape->hide();
-  dossiers->addWidget(ui_.etape, 3, 0, 1, 2);
+  // After a run, the summary takes the message line's place.
   ui_.resume_fin = new ResumeFin(w);
   ui_.resume_fin->hide();
-  dossiers->addWidget(ui_.resume_fin, 4, 0, 1, 2);
+  dossiers->addWidget(ui_.resume_fin, 3, 0, 1, 2);
   dossiers->setColumnStretch(1, 1);
   l->addLayout(dossiers, 1);
 
@@ -389,8 +392,10 @@ QWidget* FenetrePrincipale::zone_bas() {
   ui_.arreter->setToolTip(
       u8("Arrête la réalisation après la page en cours ; une nouvelle réalisation complète le "
          "site."));
+  ui_.arreter->setMinimumHeight(ui_.lancer->minimumHeight());
   ui_.arreter->hide();
-  boutons->addWidget(ui_.arreter, 2, 0, 1, 2);
+  // In the launch button's place during a run.
+  boutons->addWidget(ui_.arreter, 0, 0, 1, 2);
   l->addLayout(boutons);
   return w;
 }

@@ -123,7 +123,14 @@ void FenetrePrincipale::closeEvent(QCloseEvent* event) {
   emit fermee();
 }
 
-void FenetrePrincipale::afficher_message(const QString& texte) { ui_.Label1->setText(texte); }
+void FenetrePrincipale::afficher_message(const QString& texte) {
+  ui_.Label1->setText(texte);
+  // A new message ends the last run's summary.
+  if (!ui_.Label1->isVisibleTo(this)) {
+    ui_.resume_fin->hide();
+    ui_.Label1->show();
+  }
+}
 
 AlbumSettings FenetrePrincipale::reglages() const {
   AlbumSettings r;

@@ -36,11 +36,13 @@ void FenetrePrincipale::lancer_click() {
   emit realisation_commencee();
   activer_pour_realisation(false);
   ui_.resume_fin->hide();
+  ui_.Label1->show();
   montrer_progression(0, 1);
   ui_.Shape1->show();
   ui_.avancement->show();
   ui_.etape->show();
   ui_.arreter->setEnabled(true);
+  ui_.lancer->hide();
   ui_.arreter->show();
   avertissements_.clear();
   arret_demande_ = false;
@@ -109,6 +111,7 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
   c.avancement->hide();
   c.etape->hide();
   c.arreter->hide();
+  c.lancer->show();
   for (QWidget* w : std::initializer_list<QWidget*>{
            c.choix_fond, c.Choix_audio,      c.choix_couleur, c.photo_titre, c.photo_commentaire,
            c.Photo_date, c.titres_diaporama, c.Check1,        c.Check2,      c.Check3,
@@ -133,10 +136,8 @@ void FenetrePrincipale::montrer_progression(qint64 fait, qint64 total) {
   const qint64 pour_cent = total > 0 ? std::clamp<qint64>(fait * 100 / total, 0, 100) : 0;
   ui_.avancement->setText(u8("Avancement\n%1 %").arg(pour_cent));
   const qint64 pas = pas_par_photo(format_realise_);
-  ui_.etape->setText(u8("%1 % fait — photos terminées : %2 sur %3")
-                         .arg(pour_cent)
-                         .arg(fait / pas)
-                         .arg(total > 1 ? total / pas : 0));
+  ui_.etape->setText(u8("photos\nterminées :\n%1 sur %2").arg(fait / pas)
+                         .arg(total >= pas ? total / pas : static_cast<qint64>(nb_photos_)));
 }
 
 void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
@@ -149,7 +150,11 @@ void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
   activer_pour_realisation(true);
   afficher_message(QString::fromStdString(bilan.message));
   const QString entree = rep_web_realise_ + QString::fromStdString(page_entree(format_realise_));
-  ui_.resume_fin->montrer(resumer_bilan(bilan), QFileInfo::exists(entree));
+  // The summary takes the message line's place, with the message in it: the window keeps its
+  // height.
+  ui_.resume_fin->montrer(resumer_bilan(bilan), QString::fromStdString(bilan.message),
+                          QFileInfo::exists(entree));
+  ui_.Label1->hide();
   emit realisation_terminee();
 
   if (fermer_apres_realisation_) {

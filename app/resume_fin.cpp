@@ -15,6 +15,10 @@ ResumeFin::ResumeFin(QWidget* parent) : QFrame(parent) {
   QFont gras = titre_->font();
   gras.setBold(true);
   titre_->setFont(gras);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("resume_message"));
+  message_->setWordWrap(true);
+  message_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   details_ = new QLabel(this);
   details_->setObjectName(QStringLiteral("resume_details"));
   details_->setWordWrap(true);
@@ -25,19 +29,23 @@ ResumeFin::ResumeFin(QWidget* parent) : QFrame(parent) {
   dossier_->setObjectName(QStringLiteral("ouvrir_dossier"));
 
   auto* boutons = new QHBoxLayout;
-  boutons->addWidget(titre_, 1);
+  boutons->addWidget(titre_);
+  boutons->addWidget(message_, 1);
   boutons->addWidget(voir_);
   boutons->addWidget(dossier_);
   auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(6, 4, 6, 4);
+  l->setContentsMargins(4, 2, 4, 2);
+  l->setSpacing(2);
   l->addLayout(boutons);
   l->addWidget(details_);
   connect(voir_, &QPushButton::clicked, this, &ResumeFin::voir_site);
   connect(dossier_, &QPushButton::clicked, this, &ResumeFin::ouvrir_dossier);
 }
 
-void ResumeFin::montrer(const ResumeBilan& resume, bool site_visible) {
+void ResumeFin::montrer(const ResumeBilan& resume, const QString& message, bool site_visible) {
   titre_->setText(QString::fromStdString(resume.titre));
+  titre_->setToolTip(message);
+  message_->setText(message);
   QStringList lignes;
   if (!resume.arret.empty()) lignes << QString::fromStdString(resume.arret);
   if (!resume.laissees.empty()) {

@@ -18,8 +18,8 @@ class ResumeFin : public QFrame {
  public:
   explicit ResumeFin(QWidget* parent = nullptr);
 
-  // Shows the summary; site_visible: the entry page exists and can be opened.
-  void montrer(const ResumeBilan& resume, bool site_visible);
+  // Shows the summary beside the run's last message; site_visible: the entry page exists.
+  void montrer(const ResumeBilan& resume, const QString& message, bool site_visible);
 
  signals:
   void voir_site();
@@ -27,6 +27,7 @@ class ResumeFin : public QFrame {
 
  private:
   QLabel* titre_;
+  QLabel* message_;
   QLabel* details_;
   QPushButton* voir_;
   QPushButton* dossier_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 #include <system_error>
 
 #include "generator/album_settings.h"
@@ -60,8 +60,19 @@ bool nom_de_site(const std::string& nom, bool est_dossier) {
     return true;
   }
   // Numbered pages, and the temporary file of a write that was cut short.
-  static const std::regex k_motifs(R"((page|framec)[0-9]{2,}\.html|.+\.tmp-galerion)");
-  return std::regex_match(nom, k_motifs);
+  if (nom.size() > std::string_view(".tmp-galerion").size() && nom.ends_with(".tmp-galerion")) {
+    return true;
+  }
+  for (const std::string_view debut : {"page", "framec"}) {
+    if (!nom.starts_with(debut) || !nom.ends_with(".html")) continue;
+    const std::string_view numero =
+        std::string_view(nom).substr(debut.size(), nom.size() - debut.size() - 5);
+    if (numero.size() >= 2 &&
+        std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> fichiers_etrangers(const std::string& dossier) {

@@ -157,7 +157,8 @@ class RealisationTest : public QObject {
     QVERIFY(!c(*f, "lancer")->isEnabled());
 
     // The share done and the photos made, as they advance.
-    QTRY_VERIFY_WITH_TIMEOUT(c<QLabel>(*f, "etape")->text().contains(QStringLiteral("photos terminées")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(c<QLabel>(*f, "etape")->text().contains(QString::fromUtf8("terminées")), 20000);
+    QVERIFY(c<QLabel>(*f, "avancement")->text().contains(QStringLiteral("%")));
     QVERIFY(fin.wait(k_attente_ms));
     QVERIFY(!f->realisation_en_cours());
     QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));

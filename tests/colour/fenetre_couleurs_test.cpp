@@ -170,7 +170,7 @@ class TestFenetreCouleurs : public QObject {
     Fcouleur* editeur = controle<Fcouleur>("fcouleur");
     QVERIFY(editeur->isVisible());
     editeur->findChild<QScrollBar*>("HScrollpb")->setValue(255);
-    editeur->findChild<QScrollBar*>("VScroll1")->setValue(3);
+    editeur->findChild<QAbstractSlider*>("VScroll1")->setValue(3);
     QTest::mouseClick(editeur->findChild<QPushButton*>("fin"), Qt::LeftButton);
     QVERIFY(!editeur->isVisible());
 
