@@ -10,10 +10,10 @@ namespace galerion {
 class FenetrePrincipale;
 
 struct Capture {
-  QString fichier;             // PNG to write
-  QString scene = "fenetre";   // fenetre, couleurs, fichier, dossier, question, progression, bilan
-  QString photos;              // photo folder of the scenes that run or ask about one
-  QString web;                 // site folder of the run scenes
+  QString fichier;            // PNG to write
+  QString scene = "fenetre";  // fenetre, couleurs, fichier, dossier, question, progression, bilan
+  QString photos;             // photo folder of the scenes that run or ask about one
+  QString web;                // site folder of the run scenes
 };
 
 // Sets the scene up once the window is shown, saves the picture and ends the program with 0,

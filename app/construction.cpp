@@ -265,8 +265,7 @@ QWidget* FenetrePrincipale::section_format() {
   l->addWidget(ui_.diaporama);
 
   auto* ligne6 = new QHBoxLayout;
-  ui_.Label23 =
-      nouveau_label(cadre, "Label23", "Durée d'affichage des photos pour le diaporama");
+  ui_.Label23 = nouveau_label(cadre, "Label23", "Durée d'affichage des photos pour le diaporama");
   ui_.Label23->setWordWrap(true);
   ui_.Text6 = nouvelle_zone(cadre, "Text6", "4");
   ui_.Text6->setAlignment(Qt::AlignRight);

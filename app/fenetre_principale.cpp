@@ -53,9 +53,8 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
       lieux_(lieux_systeme()) {
   construire();
   connecter_regles();
-  couleurs_ = std::make_unique<LiaisonCouleurs>(*this, ui_, [this](const QString& chemin) {
-    return ouvrir_ou_signaler(chemin);
-  });
+  couleurs_ = std::make_unique<LiaisonCouleurs>(
+      *this, ui_, [this](const QString& chemin) { return ouvrir_ou_signaler(chemin); });
   demarrer();
 }
 
@@ -173,7 +172,8 @@ void FenetrePrincipale::connecter_regles() {
     efface();
   });
   // Check7 leaves the message line as it is.
-  connect(ui_.Check7, &QCheckBox::clicked, this, [this](bool coche) { ui_.Text5->setEnabled(!coche); });
+  connect(ui_.Check7, &QCheckBox::clicked, this,
+          [this](bool coche) { ui_.Text5->setEnabled(!coche); });
   connect(ui_.groupe_option1, &QButtonGroup::idClicked, this, [this](int i) { regle_format(i); });
 
   // The number boxes take only what can become a number, and are corrected when editing
@@ -200,8 +200,7 @@ void FenetrePrincipale::connecter_regles() {
   connect(ui_.arreter, &QPushButton::clicked, this, [this] { arreter_click(); });
   connect(ui_.quitter, &QPushButton::clicked, this, [this] { quitter_click(); });
   connect(ui_.resume_fin, &ResumeFin::voir_site, this, [this] {
-    ouvrir_ou_signaler(rep_web_realise_ +
-                       QString::fromStdString(page_entree(format_realise_)));
+    ouvrir_ou_signaler(rep_web_realise_ + QString::fromStdString(page_entree(format_realise_)));
   });
   connect(ui_.resume_fin, &ResumeFin::ouvrir_dossier, this,
           [this] { ouvrir_ou_signaler(rep_web_realise_); });

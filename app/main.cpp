@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   if (!galerion::installer_traductions_qt(app)) {
-    std::fputs("Traductions françaises de Qt introuvables (paquet qt6-translations-l10n) : "
-               "les boîtes de dialogue resteront en anglais.\n",
-               stderr);
+    std::fputs(
+        "Traductions françaises de Qt introuvables (paquet qt6-translations-l10n) : "
+        "les boîtes de dialogue resteront en anglais.\n",
+        stderr);
   }
   galerion::FenetrePrincipale fenetre;
   // The colour editor may still be open: the program ends with the main window.

@@ -136,7 +136,8 @@ void FenetrePrincipale::montrer_progression(qint64 fait, qint64 total) {
   const qint64 pour_cent = total > 0 ? std::clamp<qint64>(fait * 100 / total, 0, 100) : 0;
   ui_.avancement->setText(u8("Avancement\n%1 %").arg(pour_cent));
   const qint64 pas = pas_par_photo(format_realise_);
-  ui_.etape->setText(u8("photos\nterminées :\n%1 sur %2").arg(fait / pas)
+  ui_.etape->setText(u8("photos\nterminées :\n%1 sur %2")
+                         .arg(fait / pas)
                          .arg(total >= pas ? total / pas : static_cast<qint64>(nb_photos_)));
 }
 

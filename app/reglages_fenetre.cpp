@@ -63,8 +63,8 @@ void FenetrePrincipale::enregistrer_reglages() {
   enregistrer_schema(schema_, v);
 
   // A settings file that cannot be written is not worth keeping the user: say it on stderr.
-  const Status ftp =
-      ecrire_liens_ftp(lieu_reglages_, {ui_.Text1->text().toStdString(), ui_.Text2->text().toStdString()});
+  const Status ftp = ecrire_liens_ftp(
+      lieu_reglages_, {ui_.Text1->text().toStdString(), ui_.Text2->text().toStdString()});
   if (!ftp.ok()) qWarning("%s", ftp.error().c_str());
   const Status album = ecrire_reglages_album(lieu_reglages_, v);
   if (!album.ok()) qWarning("%s", album.error().c_str());
@@ -110,8 +110,8 @@ void FenetrePrincipale::repeindre_apercus() {
     ui_.Picture2->peindre(fond, texte);
     return;
   }
-  const std::string image = schema_.fichier_fond.empty() ? chemin_appli_ + "back/modele.gif"
-                                                         : schema_.fichier_fond;
+  const std::string image =
+      schema_.fichier_fond.empty() ? chemin_appli_ + "back/modele.gif" : schema_.fichier_fond;
   QImageReader lecteur(QString::fromStdString(image));
   const QImage lue = lecteur.read();
   if (!lue.isNull()) {

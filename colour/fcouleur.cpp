@@ -8,8 +8,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSlider>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QVBoxLayout>
 #include <utility>
 

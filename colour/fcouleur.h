@@ -1,5 +1,5 @@
-// fcouleur, the colour editor ("Personnalisation des couleurs"): a modeless window with sliders for the
-// page background and text colours and for the title size. Every move updates at once its
+// fcouleur, the colour editor ("Personnalisation des couleurs"): a modeless window with sliders for
+// the page background and text colours and for the title size. Every move updates at once its
 // sample box, the main window's title box and preview, and the ColourScheme that the next
 // run writes into the pages. Previsualisation writes a small sample site and opens it.
 //

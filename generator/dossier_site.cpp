@@ -37,9 +37,9 @@ std::string utilisable(const std::string& dossier, const std::string& appli) {
 
 }  // namespace
 
-DossiersDepart dossiers_de_depart(const std::string& dernier_photos,
-                                  const std::string& dernier_web, const std::string& images,
-                                  const std::string& home, const std::string& chemin_appli) {
+DossiersDepart dossiers_de_depart(const std::string& dernier_photos, const std::string& dernier_web,
+                                  const std::string& images, const std::string& home,
+                                  const std::string& chemin_appli) {
   const std::string appli = dossier_reel(chemin_appli);
   auto premier = [&appli](std::initializer_list<const std::string*> candidats) {
     for (const std::string* c : candidats) {
@@ -53,8 +53,8 @@ DossiersDepart dossiers_de_depart(const std::string& dernier_photos,
 bool nom_de_site(const std::string& nom, bool est_dossier) {
   if (est_dossier) return nom == "jpeg" || nom == "mini" || nom == "minia";
   static const char* const k_fichiers[] = {
-      "back.gif",  "index.html",     "framep.html",   "frame1.html", "son.wav",  "son.mp3",
-      "son.mid",   "diaporama.html", "diaporama.php", "tour.html",   "liste.dat", "titre.dat",
+      "back.gif", "index.html",     "framep.html",   "frame1.html", "son.wav",   "son.mp3",
+      "son.mid",  "diaporama.html", "diaporama.php", "tour.html",   "liste.dat", "titre.dat",
   };
   if (std::find(std::begin(k_fichiers), std::end(k_fichiers), nom) != std::end(k_fichiers)) {
     return true;
@@ -107,9 +107,9 @@ std::string question_dossier_site(const std::string& rep_web, const std::string&
   }
   if (etrangers.size() > k_cites) exemples += "…";
   return "Le dossier du site « " + rep_web + " » contient " +
-         (etrangers.size() == 1 ? std::string("un fichier ou dossier qui ne vient pas")
-                                : std::to_string(etrangers.size()) +
-                                      " fichiers ou dossiers qui ne viennent pas") +
+         (etrangers.size() == 1
+              ? std::string("un fichier ou dossier qui ne vient pas")
+              : std::to_string(etrangers.size()) + " fichiers ou dossiers qui ne viennent pas") +
          " d'un site déjà réalisé (" + exemples +
          "). Les pages du site y seront ajoutées. Écrire le site dans ce dossier quand même ?";
 }

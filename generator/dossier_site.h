@@ -17,9 +17,9 @@ struct DossiersDepart {
 // folder for the photos and the home folder for the site, then "/". The program folder and
 // what lies in it are never offered: an installed program folder cannot be written, and a
 // site there would mix with the program's files.
-DossiersDepart dossiers_de_depart(const std::string& dernier_photos,
-                                  const std::string& dernier_web, const std::string& images,
-                                  const std::string& home, const std::string& chemin_appli);
+DossiersDepart dossiers_de_depart(const std::string& dernier_photos, const std::string& dernier_web,
+                                  const std::string& images, const std::string& home,
+                                  const std::string& chemin_appli);
 
 // True for a name that a run writes at the top of a site folder (pages, data files, the
 // background, the sound and the image folders), or a temporary file a run left behind.

@@ -94,7 +94,8 @@ Bilan GenerationRun::executer() {
   bilan.echecs = echecs_;
   bilan.nb_photos = c_.photos.size();
   // One resizer job per photo, so one failure per photo left out.
-  if (resultat.ok()) bilan.nb_publiees = c_.photos.size() - std::min(echecs_.size(), c_.photos.size());
+  if (resultat.ok())
+    bilan.nb_publiees = c_.photos.size() - std::min(echecs_.size(), c_.photos.size());
   if (!resultat.ok()) {
     bilan.message = resultat.error();
   } else if (!echecs_.empty()) {

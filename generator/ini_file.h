@@ -1,15 +1,15 @@
 // A Windows-style INI file: "[section]" lines followed by "key=value" lines, written in
 // UTF-8; a file that is not valid UTF-8 is an older one in Windows-1252 and is read as such
-// (and turned into UTF-8 when rewritten). The program keeps its settings (data.ini) in one. Section and key names
-// ignore letter case; blanks around a name or a value are dropped when reading, as the
-// platform that defined the format does. Lines starting with ";" are comments. Values are
-// kept whole, whatever their length.
+// (and turned into UTF-8 when rewritten). The program keeps its settings (data.ini) in one. Section
+// and key names ignore letter case; blanks around a name or a value are dropped when reading, as
+// the platform that defined the format does. Lines starting with ";" are comments. Values are kept
+// whole, whatever their length.
 #pragma once
 
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generator/result.h"

@@ -90,8 +90,7 @@ std::optional<bool> lire_case(const ValeursReglages& v, const std::string& cle) 
   return it->second == "1";
 }
 
-std::optional<int> lire_entier(const ValeursReglages& v, const std::string& cle, int min,
-                               int max) {
+std::optional<int> lire_entier(const ValeursReglages& v, const std::string& cle, int min, int max) {
   const auto it = v.find(cle);
   if (it == v.end()) return std::nullopt;
   const std::string& t = it->second;

@@ -50,7 +50,8 @@ bool saisie_text6_possible(const std::string& texte) {
 
 Correction corriger_text5(const std::string& texte) {
   const double lu = std::round(valeur(texte));
-  const int n = static_cast<int>(std::clamp(lu, double{k_miniatures_min}, double{k_miniatures_max}));
+  const int n =
+      static_cast<int>(std::clamp(lu, double{k_miniatures_min}, double{k_miniatures_max}));
   Correction c{std::to_string(n), {}};
   if (texte.empty()) {
     c.message = "Nombre de miniatures par cadre vide : il devient " + c.texte + ".";

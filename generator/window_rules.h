@@ -1,5 +1,6 @@
-// Rules of the main window that do not depend on widgets: the page-format choice, the starting places of the folder lists and the readability of a
-// chosen folder. The window applies them to its controls; tests check them here.
+// Rules of the main window that do not depend on widgets: the page-format choice, the starting
+// places of the folder lists and the readability of a chosen folder. The window applies them to its
+// controls; tests check them here.
 #pragma once
 
 #include <string>

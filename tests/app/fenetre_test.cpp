@@ -3,17 +3,17 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QImage>
-#include <QMessageBox>
-#include <QSlider>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTreeView>
 
@@ -207,8 +207,8 @@ class FenetreTest : public QObject {
     cliquer(controle<QCheckBox>(f, "Check7"));
     controle<QLineEdit>(f, "Text5")->setText("12");
     controle<QLineEdit>(f, "Text6")->setText("7.5");
-    for (const char* nom : {"photo_commentaire", "titres_diaporama", "Check3", "Check5",
-                            "Check6", "Check1", "Check2"}) {
+    for (const char* nom : {"photo_commentaire", "titres_diaporama", "Check3", "Check5", "Check6",
+                            "Check1", "Check2"}) {
       cliquer(controle<QCheckBox>(f, nom));
     }
     controle<QLineEdit>(f, "Text1")->setText("ftp://a/");
@@ -596,9 +596,9 @@ class FenetreTest : public QObject {
     auto* editeur = f_->findChild<QWidget*>("fcouleur");
     QVERIFY(editeur != nullptr);
     QTRY_VERIFY(editeur->isVisible());
-    QVERIFY2((editeur->frameGeometry().center() - f_->frameGeometry().center()).manhattanLength() <=
-                 4,
-             qPrintable(QStringLiteral("%1,%2").arg(editeur->x()).arg(editeur->y())));
+    QVERIFY2(
+        (editeur->frameGeometry().center() - f_->frameGeometry().center()).manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2").arg(editeur->x()).arg(editeur->y())));
     auto* taille = controle<QSlider>(editeur, "VScroll1");
     auto* plus = controle<QLabel>(editeur, "taille_plus");
     QCOMPARE(plus->text(), QStringLiteral("plus grand"));

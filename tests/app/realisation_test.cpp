@@ -157,7 +157,8 @@ class RealisationTest : public QObject {
     QVERIFY(!c(*f, "lancer")->isEnabled());
 
     // The share done and the photos made, as they advance.
-    QTRY_VERIFY_WITH_TIMEOUT(c<QLabel>(*f, "etape")->text().contains(QString::fromUtf8("terminées")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c<QLabel>(*f, "etape")->text().contains(QString::fromUtf8("terminées")), 20000);
     QVERIFY(c<QLabel>(*f, "avancement")->text().contains(QStringLiteral("%")));
     QVERIFY(fin.wait(k_attente_ms));
     QVERIFY(!f->realisation_en_cours());
@@ -302,7 +303,8 @@ class RealisationTest : public QObject {
     QVERIFY(QFile::exists(web.filePath("index.html")));
     QVERIFY(QFile::exists(web.filePath("page00.html")));
     QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.html"}, QDir::Files).size(), nb_photos());
-    QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.JPG", "*.JPEG"}, QDir::Files).size(), nb_photos());
+    QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.JPG", "*.JPEG"}, QDir::Files).size(),
+             nb_photos());
   }
 
   void photos_laissees_de_cote_nommees() {

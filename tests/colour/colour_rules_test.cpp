@@ -194,8 +194,7 @@ TEST(ChoixMedias, ReglagesDesDialogues) {
   EXPECT_EQ(wav.dossier_initial, "/opt/galerion/audio/");
   EXPECT_EQ(filtre_qt(wav.filtre), "son wav (*.wav);;son WAV (*.WAV)");
 
-  EXPECT_EQ(reglages_choix_son(k_son_mp3, "/p/").titre,
-            "Choisissez un fichier MP3 pour le son…");
+  EXPECT_EQ(reglages_choix_son(k_son_mp3, "/p/").titre, "Choisissez un fichier MP3 pour le son…");
   EXPECT_EQ(filtre_qt(reglages_choix_son(k_son_mid, "/p/").filtre),
             "son mid (*.mid);;Son MID (*.MID)");
   const ReglagesChoix aucun = reglages_choix_son(k_son_aucun, "/p/");

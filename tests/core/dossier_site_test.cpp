@@ -32,8 +32,8 @@ TEST_F(DossiersDeDepart, DernierAlbumSinonImagesEtMaisonJamaisLeProgramme) {
       {"premier démarrage", "", "", d("home/Images"), d("home/Images"), d("home")},
       {"dernier album", d("home/album/photos"), d("home/album/site"), d("home/Images"),
        d("home/album/photos"), d("home/album/site")},
-      {"dossiers disparus", d("home/parti"), d("home/parti2"), d("home/Images"),
-       d("home/Images"), d("home")},
+      {"dossiers disparus", d("home/parti"), d("home/parti2"), d("home/Images"), d("home/Images"),
+       d("home")},
       {"pas de dossier Images", "", "", d("home/absent"), d("home"), d("home")},
       {"le programme, jamais", d("appli"), d("appli/back"), d("appli"), d("home"), d("home")},
       {"chemin sans barre finale", t_ / "home/album/photos", t_ / "home/album/site", "",
@@ -52,15 +52,15 @@ TEST_F(DossiersDeDepart, DernierAlbumSinonImagesEtMaisonJamaisLeProgramme) {
 }
 
 TEST(NomDeSite, CeQuUneRealisationEcrit) {
-  for (const char* nom : {"index.html", "page00.html", "page12.html", "page123.html",
-                          "framec07.html", "framep.html", "frame1.html", "back.gif", "son.mp3",
-                          "diaporama.php", "liste.dat", "titre.dat", "tour.html",
-                          "page03.html.tmp-galerion"}) {
+  for (const char* nom :
+       {"index.html", "page00.html", "page12.html", "page123.html", "framec07.html", "framep.html",
+        "frame1.html", "back.gif", "son.mp3", "diaporama.php", "liste.dat", "titre.dat",
+        "tour.html", "page03.html.tmp-galerion"}) {
     SCOPED_TRACE(nom);
     EXPECT_TRUE(nom_de_site(nom, false));
   }
-  for (const char* nom : {"notes.txt", "IMG_0001.JPG", "page1.html", "pageXX.html",
-                          "index.htm", "jpeg", ".htaccess"}) {
+  for (const char* nom : {"notes.txt", "IMG_0001.JPG", "page1.html", "pageXX.html", "index.htm",
+                          "jpeg", ".htaccess"}) {
     SCOPED_TRACE(nom);
     EXPECT_FALSE(nom_de_site(nom, false));
   }
@@ -89,12 +89,14 @@ TEST(QuestionDossierSite, DemandeeDevantLesPhotosOuDesFichiersEtrangers) {
   EXPECT_NE(q.find("dossier des photos"), std::string::npos) << q;
 
   // Files that no run writes: named, three at most.
-  for (const char* nom : {"z.txt", "lettre.odt", "b.doc", "a.pdf"}) ecrire_fichier(site + "/" + nom, "");
+  for (const char* nom : {"z.txt", "lettre.odt", "b.doc", "a.pdf"})
+    ecrire_fichier(site + "/" + nom, "");
   const std::string q2 = question_dossier_site(site, photos);
   EXPECT_NE(q2.find("« " + site + " »"), std::string::npos) << q2;
   EXPECT_NE(q2.find("4 fichiers ou dossiers"), std::string::npos) << q2;
   EXPECT_NE(q2.find("« a.pdf », « b.doc », « lettre.odt »…"), std::string::npos) << q2;
-  EXPECT_EQ(fichiers_etrangers(site), (std::vector<std::string>{"a.pdf", "b.doc", "lettre.odt", "z.txt"}));
+  EXPECT_EQ(fichiers_etrangers(site),
+            (std::vector<std::string>{"a.pdf", "b.doc", "lettre.odt", "z.txt"}));
 }
 
 TEST(PageEntree, SelonLeFormat) {

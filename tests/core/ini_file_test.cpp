@@ -118,7 +118,8 @@ TEST_F(FichierIni, UnAncienFichierWindows1252EstLuPuisReecritEnUtf8) {
   EXPECT_EQ(lire_ini(fichier_, "data", "reper_ftp1", ""), "ftp://h/été/");
   ASSERT_TRUE(ecrire_ini(fichier_, "data", {{"reper_ftp2", "ftp://h/hiver/"}}).ok());
   // The kept lines are converted too: the file is UTF-8 from end to end.
-  EXPECT_EQ(contenu(), "; réglages\r\n[data]\r\nreper_ftp1=ftp://h/été/\r\nreper_ftp2=ftp://h/hiver/\r\n");
+  EXPECT_EQ(contenu(),
+            "; réglages\r\n[data]\r\nreper_ftp1=ftp://h/été/\r\nreper_ftp2=ftp://h/hiver/\r\n");
   EXPECT_EQ(lire_ini(fichier_, "data", "reper_ftp1", ""), "ftp://h/été/");
 }
 

@@ -31,8 +31,8 @@ TEST(ReglagesAlbum, FichierAbsentOuSansSectionDonneRien) {
 }
 
 TEST(ReglagesAlbum, CasesEtEntiersQuiNeConviennentPasSontIgnores) {
-  const ValeursReglages v = {{"a", "1"}, {"b", "0"}, {"c", "oui"}, {"d", ""},
-                             {"n", "2"}, {"m", "12"}, {"x", "2x"}, {"neg", "-1"}};
+  const ValeursReglages v = {{"a", "1"}, {"b", "0"},  {"c", "oui"}, {"d", ""},
+                             {"n", "2"}, {"m", "12"}, {"x", "2x"},  {"neg", "-1"}};
   EXPECT_EQ(lire_case(v, "a"), true);
   EXPECT_EQ(lire_case(v, "b"), false);
   EXPECT_EQ(lire_case(v, "c"), std::nullopt);
@@ -74,10 +74,14 @@ TEST(ReglagesAlbum, LeSchemaRevientSaufCeQuiNaPlusDeSens) {
   const struct {
     const char* cle;
     const char* valeur;
-  } refuses[] = {{"couleur_fond_html", "12345"},  {"couleur_fond_html", "GGGGGG"},
-                 {"couleur_texte_html", "000000"}, {"couleur_texte_html", "40 40 40"},
-                 {"taille_titre", "9"},           {"taille_titre", "x"},
-                 {"fond_image", "peut-être"},     {"fichier_fond", "/nulle/part.gif"}};
+  } refuses[] = {{"couleur_fond_html", "12345"},
+                 {"couleur_fond_html", "GGGGGG"},
+                 {"couleur_texte_html", "000000"},
+                 {"couleur_texte_html", "40 40 40"},
+                 {"taille_titre", "9"},
+                 {"taille_titre", "x"},
+                 {"fond_image", "peut-être"},
+                 {"fichier_fond", "/nulle/part.gif"}};
   for (const auto& k : refuses) {
     SCOPED_TRACE(std::string(k.cle) + "=" + k.valeur);
     ColourScheme x;

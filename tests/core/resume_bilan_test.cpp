@@ -32,7 +32,7 @@ TEST(ResumeBilan, PhotosLaisseesParNomAvecLaRaisonEtArretSeulementSansElles) {
   b.echecs = {{"/photos/a b.jpg", "fichier JPEG tronqué"}, {"/photos/été.JPG", "illisible"}};
   ResumeBilan r = resumer_bilan(b);
   EXPECT_EQ(r.laissees, (std::vector<std::string>{"« a b.jpg » : fichier JPEG tronqué",
-                                                   "« été.JPG » : illisible"}));
+                                                  "« été.JPG » : illisible"}));
   EXPECT_EQ(r.arret, "");
 
   // Stopped before the end: the reason is the run's message.

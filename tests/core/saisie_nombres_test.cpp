@@ -11,11 +11,11 @@ TEST(SaisieNombres, SeulCeQuiPeutDevenirUnNombreEstAccepte) {
     bool text5;
     bool text6;
   } cas[] = {
-      {"", true, true},       {"4", true, true},     {"32", true, true},
-      {"100", true, true},    {"1000", false, false}, {"2x9z", false, false},
-      {"x", false, false},    {"-3", false, false},   {" 4", false, false},
-      {"2.5", false, true},   {"2,5", false, true},   {"2.", false, true},
-      {".5", false, true},    {"2.55", false, true},  {"2.555", false, false},
+      {"", true, true},        {"4", true, true},      {"32", true, true},
+      {"100", true, true},     {"1000", false, false}, {"2x9z", false, false},
+      {"x", false, false},     {"-3", false, false},   {" 4", false, false},
+      {"2.5", false, true},    {"2,5", false, true},   {"2.", false, true},
+      {".5", false, true},     {"2.55", false, true},  {"2.555", false, false},
       {"2.5.1", false, false}, {"2,5,", false, false}, {"4e2", false, false},
   };
   for (const auto& c : cas) {
@@ -33,9 +33,9 @@ struct CasCorrection {
 
 TEST(SaisieNombres, Text5CorrigeDe4A32EtLeDit) {
   const CasCorrection cas[] = {
-      {"4", "4", false},  {"32", "32", false}, {"12", "12", false}, {"07", "7", false},
-      {"3", "4", true},   {"33", "32", true},  {"100", "32", true}, {"0", "4", true},
-      {"", "4", true},    {"2x9z", "4", true},
+      {"4", "4", false}, {"32", "32", false}, {"12", "12", false}, {"07", "7", false},
+      {"3", "4", true},  {"33", "32", true},  {"100", "32", true}, {"0", "4", true},
+      {"", "4", true},   {"2x9z", "4", true},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.tape);
@@ -54,11 +54,11 @@ TEST(SaisieNombres, Text5CorrigeDe4A32EtLeDit) {
 
 TEST(SaisieNombres, Text6CorrigeDe2A60AvecUnPointEtLeDit) {
   const CasCorrection cas[] = {
-      {"4", "4", false},       {"2", "2", false},     {"60", "60", false},
-      {"2.5", "2.5", false},   {"2,5", "2.5", false}, {"2.50", "2.5", false},
-      {"12.25", "12.25", false}, {"2.", "2", false},  {"1", "2", true},
-      {"1.99", "2", true},     {"75", "60", true},    {"60.5", "60", true},
-      {"", "2", true},         {"0", "2", true},
+      {"4", "4", false},         {"2", "2", false},     {"60", "60", false},
+      {"2.5", "2.5", false},     {"2,5", "2.5", false}, {"2.50", "2.5", false},
+      {"12.25", "12.25", false}, {"2.", "2", false},    {"1", "2", true},
+      {"1.99", "2", true},       {"75", "60", true},    {"60.5", "60", true},
+      {"", "2", true},           {"0", "2", true},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.tape);
