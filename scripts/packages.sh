@@ -8,6 +8,8 @@ GALERION_PKGS_BUILD+=(qt6-translations-l10n)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
+# A window manager for scripts/screenshot's dialog scenes (title bars in the pictures).
+GALERION_PKGS_TEST+=(openbox)
 # The Debian package's checks (dpkg-shlibdeps, lintian, appstreamcli).
 GALERION_PKGS_TEST+=(dpkg-dev lintian appstream)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
