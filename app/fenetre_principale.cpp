@@ -59,6 +59,8 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+  // A box losing its focus as the children go would correct it on a half-destroyed window.
+  for (QLineEdit* zone : {ui_.Text5, ui_.Text6}) disconnect(zone, nullptr, this, nullptr);
   if (execution_ != nullptr) {
     // Nothing more may reach this window; the run stops after its current step.
     disconnect(execution_, nullptr, this, nullptr);
