@@ -1,6 +1,7 @@
 #include "app/choix_dossier.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -84,6 +85,22 @@ ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const 
       modele_(new QFileSystemModel(this)) {
   modele_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   modele_->setRootPath(QStringLiteral("/"));
+  // When folders vanish the view moves its current row to a neighbour; that move is not the
+  // user's choice. Connected before setModel so that these run before the view's own.
+  connect(modele_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { interne_ = true; });
+  connect(modele_, &QAbstractItemModel::rowsRemoved, this, [this] {
+    interne_ = false;
+    montrer(dossier_);
+  });
+  // The chosen folder back (made again): shown chosen again.
+  connect(modele_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& dans) {
+    if (dossier_.isEmpty()) return;
+    if (QDir::cleanPath(modele_->filePath(dans)) != QFileInfo(QDir::cleanPath(dossier_)).path()) {
+      return;
+    }
+    const QModelIndex i = modele_->index(QDir::cleanPath(dossier_));
+    if (i.isValid() && i != currentIndex()) montrer(dossier_);
+  });
   setModel(modele_);
   for (int c = 1; c < modele_->columnCount(); ++c) hideColumn(c);
   header()->hide();
@@ -118,6 +135,8 @@ bool ListeDossiers::aller_a(const QString& chemin) {
 }
 
 void ListeDossiers::montrer(const QString& dossier) {
+  if (dossier.isEmpty()) return;
+  const bool etait_interne = interne_;
   interne_ = true;
   const QString lieu = depuis(lieu_de(dossier.toStdString(), vers_chemins(lieux_)));
   // The model names folders without the trailing "/", except the root.
@@ -135,7 +154,7 @@ void ListeDossiers::montrer(const QString& dossier) {
     selectionModel()->clearSelection();
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   }
-  interne_ = false;
+  interne_ = etait_interne;
 }
 
 void ListeDossiers::sur_selection(const QModelIndex& courant) {

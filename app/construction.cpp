@@ -21,6 +21,7 @@
 #include "app/fenetre_principale.h"
 #include "app/jauge.h"
 #include "app/label_chemin.h"
+#include "app/resume_fin.h"
 
 namespace galerion {
 
@@ -151,7 +152,12 @@ void FenetrePrincipale::construire() {
   ui_.Shape1 = new Jauge(contenu_);
   ui_.Shape1->setObjectName(QStringLiteral("Shape1"));
   ui_.Shape1->setFixedSize(ui_.Shape1->sizeHint());
-  for (QWidget* w : {static_cast<QWidget*>(ui_.avancement), static_cast<QWidget*>(ui_.Shape1)}) {
+  ui_.avancement->setAlignment(Qt::AlignHCenter);
+  // The photos whose images are made, under the share done.
+  ui_.etape = nouveau_label(contenu_, "etape", "");
+  ui_.etape->setAlignment(Qt::AlignHCenter);
+  for (QWidget* w : {static_cast<QWidget*>(ui_.avancement), static_cast<QWidget*>(ui_.etape),
+                     static_cast<QWidget*>(ui_.Shape1)}) {
     QSizePolicy sp = w->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     w->setSizePolicy(sp);
@@ -160,6 +166,7 @@ void FenetrePrincipale::construire() {
   auto* jauge = new QVBoxLayout;
   jauge->addStretch(1);
   jauge->addWidget(ui_.avancement, 0, Qt::AlignHCenter);
+  jauge->addWidget(ui_.etape, 0, Qt::AlignHCenter);
   jauge->addWidget(ui_.Shape1, 0, Qt::AlignHCenter);
 
   auto* bas = new QHBoxLayout;
@@ -268,8 +275,7 @@ QWidget* FenetrePrincipale::section_format() {
   l->addWidget(ui_.diaporama);
 
   auto* ligne6 = new QHBoxLayout;
-  ui_.Label23 =
-      nouveau_label(cadre, "Label23", "Durée d' affichage des photos   pour le diaporama ");
+  ui_.Label23 = nouveau_label(cadre, "Label23", "Durée d'affichage des photos pour le diaporama");
   ui_.Label23->setWordWrap(true);
   ui_.Text6 = nouvelle_zone(cadre, "Text6", "4");
   ui_.Text6->setAlignment(Qt::AlignRight);
@@ -288,7 +294,7 @@ QWidget* FenetrePrincipale::section_proprietes() {
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
   ui_.Label17 =
-      titre_section(w, "Label17", "6: Affichage des propriétes des photos pour les cadres");
+      titre_section(w, "Label17", "6: Affichage des propriétés des photos pour les cadres");
   ui_.Label17->setWordWrap(true);
   ui_.photo_titre = nouvelle_case(w, "photo_titre", "Titre", true);
   ui_.photo_commentaire = nouvelle_case(w, "photo_commentaire", "Commentaire", true);
@@ -312,7 +318,7 @@ QWidget* FenetrePrincipale::section_proprietes() {
   l->addSpacing(6);
 
   ui_.Label16 =
-      titre_section(w, "Label16", "7: Affichage des propriétes des photos pour le diaporama");
+      titre_section(w, "Label16", "7: Affichage des propriétés des photos pour le diaporama");
   ui_.Label16->setWordWrap(true);
   ui_.titres_diaporama = nouvelle_case(w, "titres_diaporama", "Titre", true);
   l->addWidget(ui_.Label16);
@@ -348,12 +354,12 @@ QWidget* FenetrePrincipale::section_autres() {
   };
   lien(ui_.Check5, "Check5", "inclure un lien pour le téléchargement de l'original", ui_.Label2,
        "Label2", "lien répertoire des originaux", ui_.Text1, "Text1");
-  lien(ui_.Check6, "Check6", "inclure un lien pour le téléchargement   d'une meilleure résolution",
+  lien(ui_.Check6, "Check6", "inclure un lien pour le téléchargement d'une meilleure résolution",
        ui_.Label3, "Label3", "lien répertoire des résolutions+", ui_.Text2, "Text2");
 
   ui_.Check1 = nouvelle_case(w, "Check1", "Inclure un retour vers une page index.html", true);
   ui_.Check2 =
-      nouvelle_case(w, "Check2", "Inclure les liens internet  de l'auteur du logiciel", true);
+      nouvelle_case(w, "Check2", "Inclure les liens internet de l'auteur du logiciel", true);
   l->addWidget(ui_.Check1);
   l->addWidget(ui_.Check2);
   return w;
@@ -384,11 +390,15 @@ QWidget* FenetrePrincipale::zone_bas() {
   dossiers->addWidget(ui_.Label10, 1, 0);
   dossiers->addWidget(ui_.Label8, 1, 1);
   dossiers->addWidget(ui_.Label1, 2, 0, 1, 2);
+  // After a run, the summary takes the message line's place.
+  ui_.resume_fin = new ResumeFin(w);
+  ui_.resume_fin->hide();
+  dossiers->addWidget(ui_.resume_fin, 3, 0, 1, 2);
   dossiers->setColumnStretch(1, 1);
   l->addLayout(dossiers, 1);
 
   auto* boutons = new QGridLayout;
-  ui_.lancer = nouveau_bouton(w, "lancer", "Lancer la réalisation  des pages");
+  ui_.lancer = nouveau_bouton(w, "lancer", "Lancer la réalisation des pages");
   ui_.lancer->setEnabled(false);
   ui_.lancer->setMinimumHeight(2 * ui_.lancer->sizeHint().height());
   ui_.c_aide = nouveau_bouton(w, "c_aide", "Aide");
@@ -396,6 +406,14 @@ QWidget* FenetrePrincipale::zone_bas() {
   boutons->addWidget(ui_.lancer, 0, 0, 1, 2);
   boutons->addWidget(ui_.c_aide, 1, 0);
   boutons->addWidget(ui_.quitter, 1, 1);
+  ui_.arreter = nouveau_bouton(w, "arreter", "Arrêter");
+  ui_.arreter->setToolTip(
+      u8("Arrête la réalisation après la page en cours ; une nouvelle réalisation complète le "
+         "site."));
+  ui_.arreter->setMinimumHeight(ui_.lancer->minimumHeight());
+  ui_.arreter->hide();
+  // In the launch button's place during a run.
+  boutons->addWidget(ui_.arreter, 0, 0, 1, 2);
   l->addLayout(boutons);
   return w;
 }

@@ -21,6 +21,7 @@ class Jauge;
 class LabelChemin;
 class ListeDossiers;
 class ListeLieux;
+class ResumeFin;
 
 struct Controles {
   // 1- title
@@ -91,6 +92,11 @@ struct Controles {
   QLabel* Label1 = nullptr;
   QLabel* avancement = nullptr;
   Jauge* Shape1 = nullptr;
+  // During a run: the share done and the images made; the stop button.
+  QLabel* etape = nullptr;
+  QPushButton* arreter = nullptr;
+  // After a run: what the site holds, with "Voir le site" and "Ouvrir le dossier".
+  ResumeFin* resume_fin = nullptr;
   // Beside Dir2: a site usually goes into a new folder.
   QPushButton* nouveau_dossier = nullptr;
   QPushButton* lancer = nullptr;

@@ -16,8 +16,9 @@ class Dialogues {
   virtual void signaler(QWidget* parent, const QString& texte) = 0;
   // True when the user answers yes.
   virtual bool confirmer(QWidget* parent, const QString& question) = 0;
-  // Opens a document with the desktop's associated application.
-  virtual void ouvrir(const QString& chemin) = 0;
+  // Opens a document or a folder with the desktop's associated application; false when the
+  // desktop could not start it.
+  virtual bool ouvrir(const QString& chemin) = 0;
   // A short text typed by the user; empty when cancelled.
   virtual QString demander_texte(QWidget* parent, const QString& question) = 0;
 };

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QtGlobal>
 
 #include "app/choix_dossier.h"
@@ -18,17 +20,21 @@
 #include "app/jauge.h"
 #include "app/label_chemin.h"
 #include "app/liaison_couleurs.h"
+#include "app/resume_fin.h"
+#include "app/validateur_saisie.h"
+#include "generator/dossier_site.h"
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
 #include "generator/program_folder.h"
+#include "generator/saisie_nombres.h"
 #include "generator/window_rules.h"
 
 namespace galerion {
 
 namespace {
 
-const char* const k_accueil = "Faites vos choix ! ( dans l'ordre si possible)";
+const char* const k_accueil = "Faites vos choix ! (dans l'ordre si possible)";
 
 std::string chemin_appli_par_defaut() {
   const Result<std::string> dossier = dossier_programme();
@@ -49,14 +55,15 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
       lieux_(lieux_systeme()) {
   construire();
   connecter_regles();
-  couleurs_ = std::make_unique<LiaisonCouleurs>(*this, ui_, [this](const QString& chemin) {
-    dialogues_->ouvrir(chemin);
-    return true;
-  });
+  regle_liens_auteur();
+  couleurs_ = std::make_unique<LiaisonCouleurs>(
+      *this, ui_, [this](const QString& chemin) { return ouvrir_ou_signaler(chemin); });
   demarrer();
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+  // A box losing its focus as the children go would correct it on a half-destroyed window.
+  for (QLineEdit* zone : {ui_.Text5, ui_.Text6}) disconnect(zone, nullptr, this, nullptr);
   if (execution_ != nullptr) {
     // Nothing more may reach this window; the run stops after its current step.
     disconnect(execution_, nullptr, this, nullptr);
@@ -64,8 +71,9 @@ FenetrePrincipale::~FenetrePrincipale() {
   }
 }
 
-// Start-up: the window centred, both folder lists on the program folder, the FTP links
-// from data.ini, the welcome message.
+// Start-up: the window centred, the folder lists on the last album's folders (else the
+// pictures and home folders), the FTP links and the last album's choices from data.ini,
+// the welcome message.
 void FenetrePrincipale::demarrer() {
   if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
     const QRect zone = ecran->availableGeometry();
@@ -74,25 +82,30 @@ void FenetrePrincipale::demarrer() {
     move(zone.x() + (zone.width() - width()) / 2, zone.y() + (zone.height() - height()) / 2);
   }
 
-  const QString appli = QString::fromStdString(chemin_appli_);
-  ui_.Dir1->aller_a(appli);
+  const ValeursReglages sauves = lire_reglages_album(lieu_reglages_);
+  auto sauve = [&sauves](const char* cle) {
+    const auto it = sauves.find(cle);
+    return it != sauves.end() ? it->second : std::string();
+  };
+  const DossiersDepart depart = dossiers_de_depart(
+      sauve("Dir1"), sauve("Dir2"),
+      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString(),
+      QDir::homePath().toStdString(), chemin_appli_);
+  ui_.Dir1->aller_a(QString::fromStdString(depart.photos));
   ui_.Drive1->montrer_lieu_de(ui_.Dir1->dossier());
-  ui_.Dir2->aller_a(appli);
+  ui_.Dir2->aller_a(QString::fromStdString(depart.web));
   ui_.Drive2->montrer_lieu_de(ui_.Dir2->dossier());
 
   const LiensFtp liens = lire_liens_ftp(lieu_reglages_);
   ui_.Text1->setText(QString::fromStdString(liens.reper_ftp1));
   ui_.Text2->setText(QString::fromStdString(liens.reper_ftp2));
+  restaurer_reglages(sauves);
 
   afficher_message(u8(k_accueil));
 }
 
-// Quit button: the FTP links are saved, then the program ends. Only this button saves.
-void FenetrePrincipale::quitter_click() {
-  const Status ecrit = ecrire_liens_ftp(lieu_reglages_, {texte(ui_.Text1), texte(ui_.Text2)});
-  if (!ecrit.ok()) qWarning("%s", ecrit.error().c_str());
-  close();
-}
+// Quit button: the window closes, which saves the settings as any other way of closing.
+void FenetrePrincipale::quitter_click() { close(); }
 
 void FenetrePrincipale::closeEvent(QCloseEvent* event) {
   if (execution_ != nullptr) {
@@ -110,10 +123,18 @@ void FenetrePrincipale::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  enregistrer_reglages();
   emit fermee();
 }
 
-void FenetrePrincipale::afficher_message(const QString& texte) { ui_.Label1->setText(texte); }
+void FenetrePrincipale::afficher_message(const QString& texte) {
+  ui_.Label1->setText(texte);
+  // A new message ends the last run's summary.
+  if (!ui_.Label1->isVisibleTo(this)) {
+    ui_.resume_fin->hide();
+    ui_.Label1->show();
+  }
+}
 
 AlbumSettings FenetrePrincipale::reglages() const {
   AlbumSettings r;
@@ -150,19 +171,28 @@ void FenetrePrincipale::connecter_regles() {
   for (QCheckBox* c : {ui_.Check1, ui_.Check2, ui_.Check3, ui_.Check4}) {
     connect(c, &QCheckBox::clicked, this, efface);
   }
-  for (QCheckBox* c : {ui_.Check5, ui_.Check6}) {
-    connect(c, &QCheckBox::clicked, this, [this, efface] {
-      appliquer_dependances();
-      efface();
-    });
-  }
+  connect(ui_.Check5, &QCheckBox::clicked, this, [this, efface](bool coche) {
+    ui_.Text1->setEnabled(coche);
+    efface();
+  });
+  connect(ui_.Check6, &QCheckBox::clicked, this, [this, efface](bool coche) {
+    ui_.Text2->setEnabled(coche);
+    efface();
+  });
   // Check7 leaves the message line as it is.
-  connect(ui_.Check7, &QCheckBox::clicked, this, [this] { appliquer_dependances(); });
+  connect(ui_.Check7, &QCheckBox::clicked, this,
+          [this](bool coche) { ui_.Text5->setEnabled(!coche); });
   connect(ui_.groupe_option1, &QButtonGroup::idClicked, this, [this](int i) { regle_format(i); });
   for (QCheckBox* c : {ui_.adaptatif, ui_.adaptatif_seul}) {
-    connect(c, &QCheckBox::clicked, this, [this] { appliquer_dependances(); });
+    connect(c, &QCheckBox::clicked, this, [this] { appliquer_format(); });
   }
-  connect(ui_.Text6, &QLineEdit::textChanged, this, [this] { regle_duree(); });
+
+  // The number boxes take only what can become a number, and are corrected when editing
+  // ends, never while the user is typing.
+  ui_.Text5->setValidator(new ValidateurSaisie(saisie_text5_possible, ui_.Text5));
+  ui_.Text6->setValidator(new ValidateurSaisie(saisie_text6_possible, ui_.Text6));
+  connect(ui_.Text5, &QLineEdit::editingFinished, this, [this] { corriger_text5(true); });
+  connect(ui_.Text6, &QLineEdit::editingFinished, this, [this] { corriger_text6(true); });
 
   auto relier = [this, efface](ListeLieux* lieux, ListeDossiers* dossiers,
                                void (FenetrePrincipale::*regle)(const QString&)) {
@@ -178,7 +208,13 @@ void FenetrePrincipale::connecter_regles() {
   connect(ui_.nouveau_dossier, &QPushButton::clicked, this, [this] { nouveau_dossier_click(); });
   connect(ui_.c_aide, &QPushButton::clicked, this, [this] { aide_click(); });
   connect(ui_.lancer, &QPushButton::clicked, this, [this] { lancer_click(); });
+  connect(ui_.arreter, &QPushButton::clicked, this, [this] { arreter_click(); });
   connect(ui_.quitter, &QPushButton::clicked, this, [this] { quitter_click(); });
+  connect(ui_.resume_fin, &ResumeFin::voir_site, this, [this] {
+    ouvrir_ou_signaler(rep_web_realise_ + QString::fromStdString(page_entree(format_realise_)));
+  });
+  connect(ui_.resume_fin, &ResumeFin::ouvrir_dossier, this,
+          [this] { ouvrir_ou_signaler(rep_web_realise_); });
 }
 
 void FenetrePrincipale::regle_format(int i) {
@@ -189,36 +225,41 @@ void FenetrePrincipale::regle_format(int i) {
     ui_.Check7->setChecked(false);
     ui_.diaporama->setChecked(false);
   }
-  appliquer_dependances();
+  appliquer_format();
 }
 
-// Enabled state of the controls that depend on others: the frame-only controls follow the
-// page format, Text5 also Check7, the FTP addresses their check boxes.
-void FenetrePrincipale::appliquer_dependances() {
-  // The adaptive format alone leaves the other formats' choices without effect.
+// A build without the author's addresses writes no such links, whatever the box says.
+void FenetrePrincipale::regle_liens_auteur() {
+  if (galerion::liens_auteur_disponibles()) return;
+  ui_.Check2->setEnabled(false);
+  ui_.Check2->setToolTip(
+      "Cette version du programme n'a pas d'adresses de son auteur : les pages n'en "
+      "contiendront pas.");
+}
+
+// The controls only the frame format uses follow the format: all on for 0 and 2 (Text5
+// too, whatever Check7), all off without frames or when the adaptive format is alone.
+void FenetrePrincipale::appliquer_format() {
   const bool classiques = formats_classiques(reglages());
   ui_.adaptatif_seul->setEnabled(ui_.adaptatif->isEnabled() && ui_.adaptatif->isChecked());
   for (QRadioButton* o : ui_.Option1) o->setEnabled(classiques && ui_.adaptatif->isEnabled());
   const bool cadres = classiques && galerion::regle_format(format_pages_).options_cadres_actives;
-  ui_.Label12->setEnabled(cadres);
-  ui_.Check7->setEnabled(cadres);
-  ui_.diaporama->setEnabled(cadres);
-  ui_.Text5->setEnabled(cadres && !ui_.Check7->isChecked());
-  ui_.Text1->setEnabled(ui_.Check5->isChecked());
-  ui_.Text2->setEnabled(ui_.Check6->isChecked());
-  // A build without the author's addresses writes no such links, whatever the box says.
-  if (!galerion::liens_auteur_disponibles()) {
-    ui_.Check2->setEnabled(false);
-    ui_.Check2->setToolTip(
-        "Cette version du programme n'a pas d'adresses de son auteur : les pages n'en "
-        "contiendront pas.");
+  for (QWidget* w : {static_cast<QWidget*>(ui_.Label12), static_cast<QWidget*>(ui_.Check7),
+                     static_cast<QWidget*>(ui_.diaporama), static_cast<QWidget*>(ui_.Text5)}) {
+    w->setEnabled(cadres);
   }
 }
 
-void FenetrePrincipale::regle_duree() {
-  const std::string avant = texte(ui_.Text6);
-  const std::string apres = galerion::regle_duree(avant);
-  if (apres != avant) ui_.Text6->setText(QString::fromStdString(apres));
+void FenetrePrincipale::corriger_text5(bool dire) {
+  const Correction c = galerion::corriger_text5(texte(ui_.Text5));
+  ui_.Text5->setText(QString::fromStdString(c.texte));
+  if (dire && !c.message.empty()) afficher_message(QString::fromStdString(c.message));
+}
+
+void FenetrePrincipale::corriger_text6(bool dire) {
+  const Correction c = galerion::corriger_text6(texte(ui_.Text6));
+  ui_.Text6->setText(QString::fromStdString(c.texte));
+  if (dire && !c.message.empty()) afficher_message(QString::fromStdString(c.message));
 }
 
 void FenetrePrincipale::regle_dossier_photos(const QString& dossier) {
@@ -259,7 +300,15 @@ void FenetrePrincipale::signaler_refus(const QString& texte) {
 // A missing help page opens nothing and says nothing.
 void FenetrePrincipale::aide_click() {
   const QString aide = QString::fromStdString(chemin_appli_ + "aide.htm");
-  if (QFileInfo::exists(aide)) dialogues_->ouvrir(aide);
+  if (QFileInfo::exists(aide)) ouvrir_ou_signaler(aide);
+}
+
+bool FenetrePrincipale::ouvrir_ou_signaler(const QString& chemin) {
+  if (dialogues_->ouvrir(chemin)) return true;
+  signaler_refus(u8("Impossible d'ouvrir « %1 » : le navigateur ou le gestionnaire de "
+                    "fichiers du bureau n'a pas pu être lancé.")
+                     .arg(chemin));
+  return false;
 }
 
 }  // namespace galerion

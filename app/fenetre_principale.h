@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controles.h"
 #include "app/dialogues.h"
 #include "generator/album_settings.h"
+#include "generator/reglages_album.h"
 #include "generator/reglages_ini.h"
 
 class QBoxLayout;
@@ -80,20 +82,36 @@ class FenetrePrincipale : public QWidget {
   void demarrer();
   void quitter_click();
 
+  // The last album's choices, saved when the window closes (reglages_fenetre.cpp).
+  struct ControleMemorise {
+    const char* cle;
+    QObject* controle;  // QLineEdit, check box or option button, QButtonGroup
+  };
+  std::vector<ControleMemorise> controles_memorises() const;
+  void restaurer_reglages(const ValeursReglages& valeurs);
+  void enregistrer_reglages();
+  void repeindre_apercus();
+
   // Event rules.
   void connecter_regles();
   void regle_format(int i);
-  void appliquer_dependances();
-  void regle_duree();
+  void appliquer_format();
+  void regle_liens_auteur();
+  void corriger_text5(bool dire);
+  void corriger_text6(bool dire);
   void regle_dossier_photos(const QString& dossier);
   void regle_dossier_web(const QString& dossier);
   void nouveau_dossier_click();
   void aide_click();
   void signaler_refus(const QString& texte);
+  // Opens a page or a folder on the desktop; says so when nothing could be started.
+  bool ouvrir_ou_signaler(const QString& chemin);
 
   // The run.
   void lancer_click();
+  void arreter_click();
   void activer_pour_realisation(bool actif);
+  void montrer_progression(qint64 fait, qint64 total);
   void fin_realisation(const Bilan& bilan);
 
   std::string chemin_appli_;
@@ -108,6 +126,9 @@ class FenetrePrincipale : public QWidget {
   Execution* execution_ = nullptr;
   QStringList avertissements_;
   bool fermer_apres_realisation_ = false;
+  bool arret_demande_ = false;
+  int format_realise_ = k_format_cadres;  // the last run's format and site folder
+  QString rep_web_realise_;
   std::unique_ptr<LiaisonCouleurs> couleurs_;
 };
 

@@ -24,7 +24,7 @@ QWidget* FenetrePrincipale::section_arriere_plan() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
-  ui_.Label7 = titre_section(w, "Label7", "5- Choix arrière plan");
+  ui_.Label7 = titre_section(w, "Label7", "5- Choix de l'arrière-plan");
   l->addWidget(ui_.Label7);
 
   ui_.Text3 = nouvelle_zone(w, "Text3", " TITRE");
@@ -78,10 +78,10 @@ QWidget* FenetrePrincipale::section_arriere_plan() {
     b->addWidget(bouton, 1);
     l->addLayout(b);
   };
-  ligne(10, "couleurs  personnalisées", ui_.choix_couleur, "choix_couleur",
-        "Personnalistion des couleurs");
-  ligne(9, "fichier arrière plan", ui_.choix_fond, "choix_fond",
-        "Choix de l'élément d'arrière plan (/back)");
+  ligne(10, "couleurs personnalisées", ui_.choix_couleur, "choix_couleur",
+        "Personnalisation des couleurs");
+  ligne(9, "fichier d'arrière-plan", ui_.choix_fond, "choix_fond",
+        "Choix de l'image d'arrière-plan (/back)");
   ui_.Option2[9]->setChecked(true);
 
   ui_.Picture2 = new ApercuFond(w);

@@ -3,27 +3,51 @@
 // window's thread; at the end the controls come back and a failure is shown.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/choix_dossier.h"
 #include "app/construction_outils.h"
 #include "app/execution.h"
 #include "app/fenetre_principale.h"
 #include "app/jauge.h"
+#include "app/resume_fin.h"
+#include "generator/dossier_site.h"
+#include "generator/resume_bilan.h"
 
 namespace galerion {
 
 void FenetrePrincipale::lancer_click() {
   if (execution_ != nullptr || nb_photos_ == 0) return;
+  // The number boxes as their rules make them, even when the click came while typing.
+  corriger_text5(true);
+  corriger_text6(true);
+  const std::string question =
+      question_dossier_site(ui_.Dir2->dossier().toStdString(), ui_.Dir1->dossier().toStdString());
+  if (!question.empty() && !dialogues_->confirmer(this, QString::fromStdString(question))) {
+    afficher_message(u8("Réalisation annulée : choisissez un autre dossier pour le site."));
+    return;
+  }
+
   emit realisation_commencee();
   activer_pour_realisation(false);
-  ui_.Shape1->regler(0, 1);
+  ui_.resume_fin->hide();
+  ui_.Label1->show();
+  montrer_progression(0, 1);
   ui_.Shape1->show();
   ui_.avancement->show();
+  ui_.etape->show();
+  ui_.arreter->setEnabled(true);
+  ui_.lancer->hide();
+  ui_.arreter->show();
   avertissements_.clear();
+  arret_demande_ = false;
+  format_realise_ = format_pages_;
+  rep_web_realise_ = ui_.Dir2->dossier();
 
   // The run works on a snapshot: controls left enabled only change the next run.
   execution_ = new Execution(reglages(), chemin_appli_, this);
@@ -31,9 +55,7 @@ void FenetrePrincipale::lancer_click() {
           Qt::QueuedConnection);
   connect(
       execution_, &Execution::progression_recue, this,
-      [this](qint64 fait, qint64 total) {
-        ui_.Shape1->regler(static_cast<long>(fait), static_cast<long>(total));
-      },
+      [this](qint64 fait, qint64 total) { montrer_progression(fait, total); },
       Qt::QueuedConnection);
   connect(
       execution_, &Execution::avertissement_recu, this,
@@ -55,7 +77,7 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
              c.Check3,     c.Check4,           c.Check5,         c.Check6,
              c.Check7,     c.diaporama,        c.Option1[0],     c.Option1[1],
              c.Option1[2], c.adaptatif,        c.adaptatif_seul, c.Text5,
-             c.Text6}) {
+             c.Text6,      c.legendes_etendues, c.legendes_photos}) {
       w->setEnabled(false);
     }
     return;
@@ -69,17 +91,39 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
   for (QWidget* w : std::initializer_list<QWidget*>{c.Text5, c.Titre_album}) w->setEnabled(true);
   c.Shape1->hide();
   c.avancement->hide();
+  c.etape->hide();
+  c.arreter->hide();
+  c.lancer->show();
   for (QWidget* w : std::initializer_list<QWidget*>{
            c.choix_fond, c.Choix_audio,      c.choix_couleur, c.photo_titre, c.photo_commentaire,
            c.Photo_date, c.titres_diaporama, c.Check1,        c.Check2,      c.Check3,
            c.Check4,     c.Check5,           c.Check6,        c.Check7,      c.diaporama,
            c.Option1[0], c.Option1[1],       c.Option1[2],    c.Text5,       c.Text6,
-           c.adaptatif}) {
+           c.adaptatif,  c.legendes_etendues, c.legendes_photos}) {
     w->setEnabled(true);
   }
-  // Back to what the format and Check7 allow: a frameless album keeps its frame-only
-  // controls off after a run too.
-  appliquer_dependances();
+  c.adaptatif_seul->setEnabled(c.adaptatif->isChecked());
+  regle_liens_auteur();
+}
+
+void FenetrePrincipale::arreter_click() {
+  if (execution_ == nullptr) return;
+  arret_demande_ = true;
+  execution_->demander_arret();
+  ui_.arreter->setEnabled(false);
+  afficher_message(u8("Arrêt demandé : la réalisation s'arrête après la page en cours…"));
+}
+
+// The share done in figures beside the gauge, and the photos whose images are made, which
+// advance while the run waits for the resizer.
+void FenetrePrincipale::montrer_progression(qint64 fait, qint64 total) {
+  ui_.Shape1->regler(static_cast<long>(fait), static_cast<long>(total));
+  const qint64 pour_cent = total > 0 ? std::clamp<qint64>(fait * 100 / total, 0, 100) : 0;
+  ui_.avancement->setText(u8("Avancement\n%1 %").arg(pour_cent));
+  const qint64 pas = pas_par_photo(format_realise_);
+  ui_.etape->setText(u8("photos\nterminées :\n%1 sur %2")
+                         .arg(fait / pas)
+                         .arg(total >= pas ? total / pas : static_cast<qint64>(nb_photos_)));
 }
 
 void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
@@ -91,6 +135,12 @@ void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
 
   activer_pour_realisation(true);
   afficher_message(QString::fromStdString(bilan.message));
+  const QString entree = rep_web_realise_ + QString::fromStdString(page_entree(format_realise_));
+  // The summary takes the message line's place, with the message in it: the window keeps its
+  // height.
+  ui_.resume_fin->montrer(resumer_bilan(bilan), QString::fromStdString(bilan.message),
+                          QFileInfo::exists(entree));
+  ui_.Label1->hide();
   emit realisation_terminee();
 
   if (fermer_apres_realisation_) {
@@ -98,7 +148,8 @@ void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
     return;
   }
   QString rapport;
-  if (!bilan.reussi) rapport = QString::fromStdString(bilan.message);
+  // A stop the user asked for needs no alert; the summary says where the run stopped.
+  if (!bilan.reussi && !arret_demande_) rapport = QString::fromStdString(bilan.message);
   if (!avertissements_.isEmpty()) {
     if (!rapport.isEmpty()) rapport += QStringLiteral("\n\n");
     rapport += avertissements_.join(QLatin1Char('\n'));

@@ -1,6 +1,6 @@
 // The fixed colour choices of the main window (the Option2 buttons). Buttons 0 to 8 set a
-// plain page background with dark grey text, button 9 ("fichier arrière plan") lays the
-// background image under a white page, button 10 ("couleurs  personnalisées") keeps the
+// plain page background with dark grey text, button 9 ("fichier d'arrière-plan") lays the
+// background image under a white page, button 10 ("couleurs personnalisées") keeps the
 // colours and hands them to the colour editor. A preset only writes the ColourScheme and
 // says what the window must repaint; the window paints.
 #pragma once
@@ -15,8 +15,8 @@
 namespace galerion {
 
 inline constexpr int k_nb_presets = 11;
-inline constexpr int k_preset_fond_image = 9;     // "fichier arrière plan"
-inline constexpr int k_preset_personnalise = 10;  // "couleurs  personnalisées"
+inline constexpr int k_preset_fond_image = 9;     // "fichier d'arrière-plan"
+inline constexpr int k_preset_personnalise = 10;  // "couleurs personnalisées"
 
 // Text colour of the presets and of the preview box they paint.
 inline constexpr std::string_view k_texte_preset = "404040";

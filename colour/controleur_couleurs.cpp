@@ -1,20 +1,20 @@
 #include "colour/controleur_couleurs.h"
 
-#include <QFileDialog>
 #include <QImageReader>
 #include <QString>
 #include <utility>
 
 #include "colour/colour_presets.h"
 #include "colour/couleur_qt.h"
+#include "colour/dialogue_fichier.h"
 
 namespace galerion {
 
 ChoisirFichier choisir_par_dialogue(QWidget* parent) {
   return [parent](const ReglagesChoix& r) {
-    const QString chemin = QFileDialog::getOpenFileName(
-        parent, QString::fromStdString(r.titre), QString::fromStdString(r.dossier_initial),
-        QString::fromStdString(filtre_qt(r.filtre)));
+    const QString chemin = choisir_fichier(parent, QString::fromStdString(r.titre),
+                                           QString::fromStdString(r.dossier_initial),
+                                           QString::fromStdString(filtre_qt(r.filtre)));
     return chemin.toStdString();
   };
 }

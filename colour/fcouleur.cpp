@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
 #include <utility>
 
 #include "colour/couleur_qt.h"
@@ -56,7 +58,7 @@ QLabel* legende_ligne(QWidget* parent, const char* nom, const QString& texte) {
 Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocument ouvrir)
     : QWidget(fenetre_principale, Qt::Window), hote_(hote), ouvrir_(std::move(ouvrir)) {
   setObjectName("fcouleur");
-  setWindowTitle("Personalisation ");
+  setWindowTitle("Personnalisation des couleurs");
   QPalette fond = palette();
   fond.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
   setPalette(fond);
@@ -75,8 +77,16 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
                        k_texte_initial);
   HScrollpb_ = curseur(this, "HScrollpb", Qt::Horizontal, k_composante_min, k_composante_max,
                        k_texte_initial);
-  VScroll1_ =
-      curseur(this, "VScroll1", Qt::Vertical, k_taille_min, k_taille_max, k_taille_initiale);
+  // A vertical slider, not a scroll bar: its maximum is at the top, so the title grows as
+  // the handle goes up, as on a volume control.
+  VScroll1_ = new QSlider(Qt::Vertical, this);
+  VScroll1_->setObjectName("VScroll1");
+  VScroll1_->setRange(k_taille_min, k_taille_max);
+  VScroll1_->setSingleStep(1);
+  VScroll1_->setPageStep(1);
+  VScroll1_->setValue(k_taille_initiale);
+  VScroll1_->setTickPosition(QSlider::TicksRight);
+  VScroll1_->setTickInterval(1);
   Label6_ = etiquette(this, "Label6", "C0C0C0", false, 0, centre);
   Label7_ = etiquette(this, "Label7", "404040", false, 0, centre);
   Label9_ = etiquette(this, "Label9", "6", true, 0, centre);
@@ -111,7 +121,13 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
   grille->addWidget(HScrollpr_, 2, 2);
   grille->addWidget(HScrollpv_, 3, 2);
   grille->addWidget(HScrollpb_, 4, 2);
-  grille->addWidget(VScroll1_, 1, 3, 4, 1, Qt::AlignHCenter);
+  VScroll1_->setAccessibleName("Taille du titre");
+  VScroll1_->setToolTip(QString::fromUtf8("Taille du titre : plus grand vers le haut"));
+  auto* taille = new QVBoxLayout;
+  taille->addWidget(etiquette(this, "taille_plus", "plus grand", false, 0, centre));
+  taille->addWidget(VScroll1_, 1, Qt::AlignHCenter);
+  taille->addWidget(etiquette(this, "taille_moins", "plus petit", false, 0, centre));
+  grille->addLayout(taille, 1, 3, 4, 1);
   grille->addWidget(Label6_, 5, 1);
   grille->addWidget(Label7_, 5, 2);
   grille->addWidget(Label9_, 5, 3);
@@ -128,7 +144,7 @@ Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocume
   for (QScrollBar* c : {HScrollpr_, HScrollpv_, HScrollpb_}) {
     connect(c, &QScrollBar::valueChanged, this, &Fcouleur::couleurt);
   }
-  connect(VScroll1_, &QScrollBar::valueChanged, this, &Fcouleur::regle_taille);
+  connect(VScroll1_, &QSlider::valueChanged, this, &Fcouleur::regle_taille);
   connect(Previsualisation_, &QPushButton::clicked, this, &Fcouleur::previsualisation);
   connect(fin_, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -139,6 +155,13 @@ void Fcouleur::assurer_charge() {
 
 void Fcouleur::montrer() {
   assurer_charge();
+  if (!isVisible() && parentWidget() != nullptr) {
+    // Opens over the main window, in its middle, rather than where the desktop puts it.
+    const QRect principale = parentWidget()->window()->frameGeometry();
+    QRect cadre = frameGeometry();
+    cadre.moveCenter(principale.center());
+    move(cadre.topLeft());
+  }
   show();
   raise();
   activateWindow();

@@ -1,5 +1,5 @@
-// fcouleur, the colour editor ("Personalisation "): a modeless window with sliders for the
-// page background and text colours and for the title size. Every move updates at once its
+// fcouleur, the colour editor ("Personnalisation des couleurs"): a modeless window with sliders for
+// the page background and text colours and for the title size. Every move updates at once its
 // sample box, the main window's title box and preview, and the ColourScheme that the next
 // run writes into the pages. Previsualisation writes a small sample site and opens it.
 //
@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 
 namespace galerion {
 
@@ -69,7 +70,7 @@ class Fcouleur : public QWidget {
   QScrollBar* HScrollpr_;
   QScrollBar* HScrollpv_;
   QScrollBar* HScrollpb_;
-  QScrollBar* VScroll1_;
+  QSlider* VScroll1_;
   QLabel* Label6_;
   QLabel* Label7_;
   QLabel* Label9_;

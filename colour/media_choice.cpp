@@ -38,19 +38,19 @@ ReglagesChoix reglages_choix_son(int option3, const std::string& chemin_appli) {
   r.dossier_initial = chemin_appli + "audio/";
   switch (option3) {
     case k_son_wav:
-      r.titre = "Choisissez un fichier Waw pour le son ....";
+      r.titre = "Choisissez un fichier WAV pour le son…";
       r.filtre = {{"son wav", "*.wav"}, {"son WAV", "*.WAV"}};
       break;
     case k_son_mp3:
-      r.titre = "Choisissez un fichier MP3pour le son ....";
+      r.titre = "Choisissez un fichier MP3 pour le son…";
       r.filtre = {{"Son MP3", "*.mp3"}, {"Son MP3", "*.MP3"}};
       break;
     case k_son_mid:
-      r.titre = "Choisissez un fichier Midi pour le son ....";
+      r.titre = "Choisissez un fichier MIDI pour le son…";
       r.filtre = {{"son mid", "*.mid"}, {"Son MID", "*.MID"}};
       break;
     default:
-      r.titre = "Choisissez un fichier pour le son ....";
+      r.titre = "Choisissez un fichier pour le son…";
       r.filtre = {{"Son mp3", "*.mp3"}, {"Son wav", "*.wav"}, {"Son mid", "*.mid"}};
       break;
   }
@@ -58,7 +58,7 @@ ReglagesChoix reglages_choix_son(int option3, const std::string& chemin_appli) {
 }
 
 ReglagesChoix reglages_choix_fond(const std::string& chemin_appli) {
-  return ReglagesChoix{"Choisissez un fichier pour l'arrière plan...",
+  return ReglagesChoix{"Choisissez une image pour l'arrière-plan…",
                        {{"Image gif", "*.gif"}, {"Image GIF", "*.GIF"}},
                        chemin_appli + "back/"};
 }
@@ -121,7 +121,7 @@ std::optional<std::string> enregistrer_fond(const std::string& fichier, bool ima
                                             ColourScheme& schema) {
   if (!image_chargee) {
     return "L'image « " + fichier +
-           " » ne peut pas être lue comme une image GIF : l'arrière plan reste inchangé";
+           " » ne peut pas être lue comme une image GIF : l'arrière-plan reste inchangé";
   }
   if (schema.fond_image) schema.fichier_fond = fichier;
   return std::nullopt;

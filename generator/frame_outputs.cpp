@@ -1,5 +1,7 @@
 #include "generator/frame_outputs.h"
 
+#include "generator/saisie_nombres.h"
+
 namespace galerion {
 
 PageSite g_framep(const RunContext& c, const std::string& premiere_page_photo) {
@@ -60,7 +62,7 @@ PageSite page_tour(const RunContext& c) {
 PageSite page_diaporama_php(const RunContext& c) {
   const auto& t = c.t;
   const auto& r = c.reglages;
-  std::string texte = t.diapo_php_entete + r.Text6 + t.diapo_php_style +
+  std::string texte = t.diapo_php_entete + duree_diaporama(r.Text6) + t.diapo_php_style +
                       (r.couleurs.fond_image ? t.bandeau_corps_fond : t.bandeau_corps) +
                       r.couleurs.couleur_fond_html + "\"> <font color=\"#" +
                       r.couleurs.couleur_texte_html + "\" > " +

@@ -413,7 +413,7 @@ Status GenerationRun::etapes() {
   if (auto s = creer_dossier(c_.rep_web + "jpeg"); !s.ok()) return s;
   c_.rep_jpeg = c_.rep_web + "jpeg/";
   if (sans_cadre(format)) {
-    obs_.message("Création du sous répertoires mini");
+    obs_.message("Création du sous-répertoire mini");
     if (auto s = creer_dossier(c_.rep_web + "mini"); !s.ok()) return s;
     c_.rep_mini = c_.rep_web + "mini/";
   }
@@ -543,7 +543,7 @@ Status GenerationRun::etape_pages_photos() {
     const bool dans_diapo = d < diapo.size() && diapo[d] == i;
     if (dans_diapo) ++d;
     if (dans_diapo && c_.reglages.titres_diaporama) titres.push_back(ligne_titre(textes.titre));
-    obs_.message("création  page photo " + c_.nom_affiche_de(i));
+    obs_.message("création page photo " + c_.nom_affiche_de(i));
     if (auto s = ecrire(page_photo(c_, i, textes)); !s.ok()) return s;
     avancer(1);
   }

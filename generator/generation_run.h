@@ -20,7 +20,7 @@ namespace galerion {
 
 // The closing message of a run that went well.
 inline constexpr const char* k_message_fin =
-    "Merci de votre patience, vous pouvez transferer les fichier sur votre serveur Web ";
+    "Merci de votre patience, vous pouvez transférer les fichiers sur votre serveur Web.";
 
 // The photos of a folder (File1): .jpg and .jpeg files in any letter case, sorted with
 // letter case ignored. Fails when the folder cannot be read.

@@ -1,5 +1,6 @@
 #include "generator/ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "generator/raison_systeme.h"
+#include "generator/site_files.h"
 #include "generator/text_encoding.h"
 
 namespace galerion {
@@ -161,13 +163,41 @@ std::string avec_valeur_ini(std::string_view texte, std::string_view section, st
   return resultat;
 }
 
+std::vector<std::pair<std::string, std::string>> valeurs_section_ini(std::string_view texte,
+                                                                     std::string_view section) {
+  std::vector<std::pair<std::string, std::string>> valeurs;
+  bool dedans = false;
+  bool vue = false;
+  for (const Ligne& l : decouper(texte)) {
+    if (const auto nom = nom_section(l.contenu)) {
+      // Only the first section of that name counts, as for a single key.
+      if (vue) break;
+      dedans = vue = memes_noms(*nom, section);
+      continue;
+    }
+    if (!dedans) continue;
+    if (const auto cv = cle_valeur(l.contenu)) {
+      const bool deja = std::any_of(valeurs.begin(), valeurs.end(),
+                                    [&](const auto& v) { return memes_noms(v.first, cv->cle); });
+      if (!deja) valeurs.emplace_back(std::string(cv->cle), std::string(cv->valeur));
+    }
+  }
+  return valeurs;
+}
+
+std::optional<std::string> lire_texte_ini(const std::string& fichier) {
+  Result<std::string> texte = lire_fichier(fichier);
+  if (!texte) return std::nullopt;
+  if (est_utf8(*texte)) return std::move(texte).value();
+  return depuis_cp1252(*texte);
+}
+
 std::string lire_ini(const std::string& fichier, std::string_view section, std::string_view cle,
                      const std::string& defaut) {
-  const Result<std::string> texte = lire_fichier(fichier);
+  const std::optional<std::string> texte = lire_texte_ini(fichier);
   if (!texte) return defaut;
-  const std::optional<std::string> valeur = valeur_ini(*texte, section, cle);
-  if (!valeur) return defaut;
-  return depuis_cp1252(*valeur);
+  std::optional<std::string> valeur = valeur_ini(*texte, section, cle);
+  return valeur ? std::move(*valeur) : defaut;
 }
 
 Status ecrire_ini(const std::string& fichier, std::string_view section,
@@ -190,35 +220,13 @@ Status ecrire_ini(const std::string& fichier, std::string_view section,
     Result<std::string> ancien = lire_fichier(fichier);
     if (!ancien) return echec(ancien.error());
     texte = std::move(ancien).value();
+    // An older Windows-1252 file becomes UTF-8 whole, so the file never mixes the two.
+    if (!est_utf8(texte)) texte = depuis_cp1252(texte);
   }
-  for (const EntreeIni& e : entrees) {
-    texte = avec_valeur_ini(texte, section, e.cle, vers_cp1252(e.valeur));
-  }
+  for (const EntreeIni& e : entrees) texte = avec_valeur_ini(texte, section, e.cle, e.valeur);
 
-  const std::string provisoire = fichier + ".tmp";
-  {
-    std::ofstream out(provisoire, std::ios::binary | std::ios::trunc);
-    if (!out) return echec("Impossible d'écrire " + provisoire + " : " + raison_systeme(errno));
-    out.write(texte.data(), static_cast<std::streamsize>(texte.size()));
-    out.flush();
-    if (!out) {
-      const int err = errno;
-      out.close();
-      fs::remove(provisoire, ec);
-      return echec("Impossible d'écrire " + provisoire + " : " + raison_systeme(err));
-    }
-  }
-  if (existe) {
-    const fs::perms droits = fs::status(fichier, ec).permissions();
-    if (!ec) fs::permissions(provisoire, droits, ec);
-  }
-  fs::rename(provisoire, fichier, ec);
-  if (ec) {
-    std::error_code ignore;
-    fs::remove(provisoire, ignore);
-    return echec("Impossible de remplacer " + fichier + " : " + raison_systeme(ec));
-  }
-  return succes();
+  // The one writer of the program: a unique temporary file renamed over the settings file.
+  return ecrire_fichier(fichier, texte);
 }
 
 }  // namespace galerion

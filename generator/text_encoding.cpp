@@ -145,10 +145,18 @@ std::string echapper_html(std::string_view texte) {
   return out;
 }
 
+bool est_utf8(std::string_view texte) {
+  for (std::size_t i = 0; i < texte.size();) {
+    if (!lire_utf8(texte, i)) return false;
+  }
+  return true;
+}
+
+// Blanks only, as the window's trimming does: a tab is kept.
 std::string sans_blancs(std::string_view texte) {
-  const auto debut = texte.find_first_not_of(" \t");
+  const auto debut = texte.find_first_not_of(' ');
   if (debut == std::string_view::npos) return {};
-  const auto fin = texte.find_last_not_of(" \t");
+  const auto fin = texte.find_last_not_of(' ');
   return std::string(texte.substr(debut, fin - debut + 1));
 }
 

@@ -18,6 +18,9 @@ std::string utf8_valide(std::string_view texte);
 // Windows-1252 bytes to UTF-8 (the five undefined bytes map to the same code points).
 std::string depuis_cp1252(std::string_view cp1252);
 
+// True when the bytes are valid UTF-8 (ASCII included).
+bool est_utf8(std::string_view texte);
+
 // Escapes & < > " so that names and photo texts cannot inject markup.
 std::string echapper_html(std::string_view texte);
 
@@ -27,7 +30,7 @@ std::string echapper_html(std::string_view texte);
 // whatever reads it, and can stand in a srcset list.
 std::string encoder_url(std::string_view nom);
 
-// Removes leading and trailing blanks (spaces and tabs).
+// Removes leading and trailing blanks (spaces; tabs are kept).
 std::string sans_blancs(std::string_view texte);
 
 // Upper and lower case of a UTF-8 text, for the Latin letters a French album meets

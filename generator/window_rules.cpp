@@ -12,13 +12,6 @@
 
 namespace galerion {
 
-std::string regle_duree(const std::string& text6) {
-  std::string texte = text6;
-  if (valeur_numerique(texte) < 2) texte = "2";
-  if (valeur_numerique(texte) > 60) texte = "60";
-  return texte;
-}
-
 EtatFormat regle_format(int format_pages) {
   EtatFormat etat;
   etat.options_cadres_actives = format_pages != k_format_sans_cadre;

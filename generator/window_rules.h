@@ -1,6 +1,6 @@
-// Rules of the main window that do not depend on widgets: the slideshow duration box, the
-// page-format choice, the starting places of the folder lists and the readability of a
-// chosen folder. The window applies them to its controls; tests check them here.
+// Rules of the main window that do not depend on widgets: the page-format choice, the starting
+// places of the folder lists and the readability of a chosen folder. The window applies them to its
+// controls; tests check them here.
 #pragma once
 
 #include <string>
@@ -9,10 +9,6 @@
 #include "generator/result.h"
 
 namespace galerion {
-
-// Text6 after a change: below 2 seconds it becomes "2", above 60 it becomes "60"; any value
-// in between stays as typed, decimals included. A text that is no number counts as 0.
-std::string regle_duree(const std::string& text6);
 
 // What the page-format choice (Option1) does to the controls that only the frame format
 // uses (Text5 and its caption, Check7, diaporama).

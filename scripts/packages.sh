@@ -7,11 +7,17 @@ GALERION_PKGS_BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev lib
 GALERION_PKGS_BUILD+=(liblcms2-dev)
 # XMP captions in photos and .xmp sidecar files.
 GALERION_PKGS_BUILD+=(libexempi-dev)
+# Qt's own dialogs in French (file chooser, message boxes).
+GALERION_PKGS_BUILD+=(qt6-translations-l10n)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
 # The hosts the site is served from in the tests: Apache with PHP.
 GALERION_PKGS_TEST+=(apache2 libapache2-mod-php)
+# A window manager for scripts/screenshot's dialog scenes (title bars in the pictures).
+GALERION_PKGS_TEST+=(openbox)
+# The Debian package's checks (dpkg-shlibdeps, lintian, appstreamcli).
+GALERION_PKGS_TEST+=(dpkg-dev lintian appstream)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
 # What bench/album measures against (not needed by the tests).

@@ -1,20 +1,30 @@
 // The main window: start-up values, data.ini, the control rules and the folder choice.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTreeView>
 
+#include "app/apercu_fond.h"
 #include "app/choix_dossier.h"
 #include "app/jauge.h"
 #include "generator/page_formats.h"
+#include "generator/page_templates.h"
+#include "app/traductions.h"
+#include "colour/colour_conversion.h"
+#include "colour/couleur_qt.h"
 #include "outils_test.h"
 
 using namespace galerion;
@@ -30,6 +40,7 @@ class FenetreTest : public QObject {
 
  private:
   QTemporaryDir appli_;
+  QTemporaryDir maison_;  // HOME, with its pictures folder "Images"
   Journal journal_;
   std::unique_ptr<FenetrePrincipale> f_;
 
@@ -41,6 +52,16 @@ class FenetreTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    QVERIFY(maison_.isValid());
+    qputenv("HOME", maison_.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(QDir(maison_.path()).mkpath("Images"));
+    QVERIFY(QDir(maison_.path()).mkpath(".config"));
+    ecrire_fichier(maison_.filePath(".config/user-dirs.dirs"),
+                   "XDG_PICTURES_DIR=\"$HOME/Images\"\n");
+  }
+
   void init() {
     QVERIFY(appli_.isValid());
     QFile::remove(chemin("data.ini"));
@@ -56,7 +77,7 @@ class FenetreTest : public QObject {
       QTest::addRow("%s.%s", nom, propriete)
           << QString::fromLatin1(nom) << QByteArray(propriete) << attendu;
     };
-    const QString accueil = QString::fromUtf8("Faites vos choix ! ( dans l'ordre si possible)");
+    const QString accueil = QString::fromUtf8("Faites vos choix ! (dans l'ordre si possible)");
     ligne("galerion", "windowTitle", QString::fromUtf8("générateur de pages WEB photos"));
     ligne("Titre_album", "text", QString::fromUtf8("Mes dernières vacances"));
     ligne("Option1_0", "checked", true);
@@ -67,7 +88,7 @@ class FenetreTest : public QObject {
     ligne("Text6", "text", "4");
     ligne("Text3", "text", " TITRE");
     ligne("Option2_9", "checked", true);
-    ligne("Option2_10", "text", QString::fromUtf8("couleurs  personnalisées"));
+    ligne("Option2_10", "text", QString::fromUtf8("couleurs personnalisées"));
     ligne("photo_titre", "checked", true);
     ligne("photo_commentaire", "checked", true);
     ligne("Photo_date", "checked", true);
@@ -79,13 +100,13 @@ class FenetreTest : public QObject {
     ligne("Check5", "checked", false);
     ligne("Text1", "enabled", false);
     ligne("Check6", "text",
-          QString::fromUtf8("inclure un lien pour le téléchargement   d'une meilleure résolution"));
+          QString::fromUtf8("inclure un lien pour le téléchargement d'une meilleure résolution"));
     ligne("Text2", "enabled", false);
     ligne("Check1", "checked", true);
     ligne("Check2", "checked", true);
     ligne("Label1", "text", accueil);
     ligne("lancer", "enabled", false);
-    ligne("lancer", "text", QString::fromUtf8("Lancer la réalisation  des pages"));
+    ligne("lancer", "text", QString::fromUtf8("Lancer la réalisation des pages"));
     ligne("quitter", "text", "&Quitter");
     ligne("avancement", "visible", false);
     ligne("Shape1", "visible", false);
@@ -99,13 +120,15 @@ class FenetreTest : public QObject {
     QCOMPARE(o->property(propriete.constData()), attendu);
   }
 
-  void dossiers_au_demarrage_sur_le_programme() {
-    const QString appli = QString::fromStdString(avec_barre(appli_.path()));
-    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir1")->dossier(), appli);
-    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir2")->dossier(), appli);
-    QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(), appli);
-    QCOMPARE(controle<QLabel>(f_.get(), "Label6")->text(), appli);
-    QCOMPARE(f_->reglages().Dir2, avec_barre(appli_.path()));
+  void dossiers_au_demarrage_images_et_maison() {
+    // Never the program folder: an installed one cannot be written.
+    const QString images = QString::fromStdString(avec_barre(maison_.filePath("Images")));
+    const QString maison = QString::fromStdString(avec_barre(maison_.path()));
+    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir1")->dossier(), images);
+    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir2")->dossier(), maison);
+    QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(), images);
+    QCOMPARE(controle<QLabel>(f_.get(), "Label6")->text(), maison);
+    QCOMPARE(f_->reglages().Dir2, maison.toStdString());
     // Centred on the screen and within it (scripts/screenshot checks a 1024 × 768 screen).
     const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(ecran.contains(f_->frameGeometry()));
@@ -152,9 +175,11 @@ class FenetreTest : public QObject {
     QTest::keyClick(f_.get(), Qt::Key_Q, Qt::AltModifier);
     QTRY_COMPARE(fermee.count(), 1);
     QVERIFY(!f_->isVisible());
-    QCOMPARE(lire_fichier(chemin("data.ini")),
-             "[fenetre]\r\nx=1\r\n[data]\r\nautre=2\r\nreper_ftp1=" + longue.toLatin1() +
-                 "\r\nreper_ftp2=\r\n");
+    // The FTP keys where they always were, the album's choices in a section of their own.
+    const QByteArray ecrit = lire_fichier(chemin("data.ini"));
+    QVERIFY2(ecrit.startsWith("[fenetre]\r\nx=1\r\n[data]\r\nautre=2\r\nreper_ftp1=" +
+                              longue.toLatin1() + "\r\nreper_ftp2=\r\n[album]\r\n"),
+             ecrit.constData());
 
     // The next start shows them as saved: the long one whole, the empty one empty.
     rouvrir();
@@ -162,12 +187,102 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QLineEdit>(f_.get(), "Text2")->text(), QString());
   }
 
-  void fermer_par_la_barre_de_titre_n_ecrit_rien() {
-    controle<QLineEdit>(f_.get(), "Text1")->setText("ftp://change/");
-    QSignalSpy fermee(f_.get(), &FenetrePrincipale::fermee);
-    QVERIFY(f_->close());
+  void fermeture_enregistre_tout_l_album_data() {
+    QTest::addColumn<QString>("fermeture");
+    QTest::newRow("bouton Quitter") << "quitter";
+    QTest::newRow("barre de titre") << "barre";
+  }
+  void fermeture_enregistre_tout_l_album() {
+    QFETCH(QString, fermeture);
+    QTemporaryDir photos;
+    QTemporaryDir web;
+    ecrire_fichier(photos.filePath("a.jpg"), "x");
+    const QString son = appli_.filePath("valse.mid");
+    ecrire_fichier(son, "MThd");
+
+    auto* f = f_.get();
+    QVERIFY(controle<ListeDossiers>(f, "Dir1")->aller_a(photos.path()));
+    QVERIFY(controle<ListeDossiers>(f, "Dir2")->aller_a(web.path()));
+    controle<QLineEdit>(f, "Titre_album")->setText(QString::fromUtf8("Été à l'île"));
+    cliquer(controle<QRadioButton>(f, "Option1_2"));
+    cliquer(controle<QCheckBox>(f, "diaporama"));
+    cliquer(controle<QCheckBox>(f, "Check7"));
+    controle<QLineEdit>(f, "Text5")->setText("12");
+    controle<QLineEdit>(f, "Text6")->setText("7.5");
+    for (const char* nom : {"photo_commentaire", "titres_diaporama", "Check3", "Check5", "Check6",
+                            "Check1", "Check2"}) {
+      cliquer(controle<QCheckBox>(f, nom));  // Check2 stays off in a build without addresses
+    }
+    controle<QLineEdit>(f, "Text1")->setText("ftp://a/");
+    controle<QLineEdit>(f, "Text2")->setText(QString::fromUtf8("ftp://b/été/"));
+    controle<QRadioButton>(f, "Option3_3")->setChecked(true);
+    cliquer(controle<QRadioButton>(f, "Option2_3"));  // a preset: plain colours, no image
+    ColourScheme& s = f->schema();
+    s.taille_titre = " 5";
+    s.fichier_mid = son.toStdString();
+    const ColourScheme avant = s;
+    QVERIFY(!avant.fond_image);
+
+    QSignalSpy fermee(f, &FenetrePrincipale::fermee);
+    if (fermeture == "quitter") {
+      QTest::mouseClick(controle<QPushButton>(f, "quitter"), Qt::LeftButton);
+    } else {
+      QVERIFY(f->close());
+    }
     QCOMPARE(fermee.count(), 1);
-    QVERIFY(!QFile::exists(chemin("data.ini")));
+    // UTF-8 on disk.
+    QVERIFY(lire_fichier(chemin("data.ini")).contains("Titre_album=\xC3\x89t\xC3\xA9"));
+
+    rouvrir();
+    f = f_.get();
+    const AlbumSettings r = f->reglages();
+    QCOMPARE(r.Dir1, avec_barre(photos.path()));
+    QCOMPARE(r.Dir2, avec_barre(web.path()));
+    QVERIFY(controle<QPushButton>(f, "lancer")->isEnabled());
+    QCOMPARE(QString::fromStdString(r.Titre_album), QString::fromUtf8("Été à l'île"));
+    QCOMPARE(r.Option1, 2);
+    QVERIFY(r.diaporama && r.Check7);
+    QCOMPARE(r.Text5, std::string("12"));
+    QVERIFY(!controle<QLineEdit>(f, "Text5")->isEnabled());  // Check7 ticked
+    QCOMPARE(r.Text6, std::string("7.5"));
+    QVERIFY(r.photo_titre && !r.photo_commentaire && r.Photo_date && !r.titres_diaporama);
+    QVERIFY(!r.Check3 && r.Check4 && r.Check5 && r.Check6 && !r.Check1);
+    QCOMPARE(r.Check2, !liens_auteur_disponibles());
+    QVERIFY(controle<QLineEdit>(f, "Text1")->isEnabled());
+    QCOMPARE(r.Text1, std::string("ftp://a/"));
+    QCOMPARE(QString::fromStdString(r.Text2), QString::fromUtf8("ftp://b/été/"));
+    QCOMPARE(r.Option3, 3);
+    QVERIFY(controle<QRadioButton>(f, "Option2_3")->isChecked());
+    QCOMPARE(r.couleurs.couleur_fond_html, avant.couleur_fond_html);
+    QCOMPARE(r.couleurs.couleur_texte_html, avant.couleur_texte_html);
+    QCOMPARE(r.couleurs.taille_titre, std::string(" 5"));
+    QCOMPARE(r.couleurs.fond_image, false);
+    QCOMPARE(r.couleurs.fichier_mid, son.toStdString());
+    // The previews show the restored colours.
+    const QColor fond = couleur_qt(valeur_fenetre_html(avant.couleur_fond_html));
+    QCOMPARE(controle<QLineEdit>(f, "Text3")->palette().color(QPalette::Base), fond);
+    QCOMPARE(controle<ApercuFond>(f, "Picture2")->fond(), fond);
+  }
+
+  void valeurs_sans_sens_reviennent_aux_defauts() {
+    ecrire_fichier(chemin("data.ini"),
+                   "[album]\r\nDir1=/nulle/part/\r\nDir2=" + appli_.path().toUtf8() +
+                       "/\r\nOption1=7\r\nCheck7=oui\r\nText5=99\r\nText6=2x9z\r\n"
+                       "couleur_fond_html=XYZ\r\nfichier_mp3=/nulle/part.mp3\r\nOption3=1\r\n");
+    rouvrir();
+    const AlbumSettings r = f_->reglages();
+    const AlbumSettings d;
+    // A folder gone: the pictures folder; the program folder: never.
+    QCOMPARE(r.Dir1, avec_barre(maison_.filePath("Images")));
+    QCOMPARE(r.Dir2, avec_barre(maison_.path()));
+    QCOMPARE(r.Option1, d.Option1);
+    QCOMPARE(r.Check7, d.Check7);
+    QCOMPARE(r.Text5, std::string("32"));
+    QCOMPARE(r.Text6, std::string("2"));
+    QCOMPARE(r.couleurs.couleur_fond_html, d.couleurs.couleur_fond_html);
+    QCOMPARE(r.couleurs.fichier_mp3, std::string());
+    QCOMPARE(r.Option3, 1);
+    QVERIFY(journal_.signales.isEmpty());
   }
 
   void regle_du_format_data() {
@@ -187,8 +302,9 @@ class FenetreTest : public QObject {
         << true << 0;
     QTest::newRow("les deux") << QStringList{"Option1_2"} << "4" << true << false << true << false
                               << true << 2;
-    QTest::newRow("Check7 coché puis les deux: Text5 reste éteint")
-        << QStringList{"Check7", "Option1_2"} << "4" << false << true << true << false << true << 2;
+    // Choosing a frame format enables Text5, whatever Check7.
+    QTest::newRow("Check7 coché puis les deux: Text5 rallumé")
+        << QStringList{"Check7", "Option1_2"} << "4" << true << true << true << false << true << 2;
   }
   void regle_du_format() {
     QFETCH(QStringList, clics);
@@ -241,28 +357,58 @@ class FenetreTest : public QObject {
     }
   }
 
-  void regle_de_la_duree_data() {
-    QTest::addColumn<QString>("tape");
+  void saisie_des_nombres_data() {
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("tape");  // after erasing the box
+    QTest::addColumn<QString>("pendant");
+    QTest::addColumn<QString>("fin");  // "entree" or "focus"
     QTest::addColumn<QString>("attendu");
-    QTest::newRow("1 devient 2") << "1"
-                                 << "2";
-    QTest::newRow("75 devient 60") << "75"
-                                   << "60";
-    QTest::newRow("2.5 reste") << "2.5"
-                               << "2.5";
-    QTest::newRow("60 reste") << "60"
-                              << "60";
-    QTest::newRow("lettre devient 2, la suite s'ajoute") << "ab"
-                                                         << "2b";
+    QTest::addColumn<bool>("message");
+    auto ligne = [](const char* nom, const char* boite, const char* tape, const char* pendant,
+                    const char* fin, const char* attendu, bool message) {
+      QTest::newRow(nom) << boite << QString::fromUtf8(tape) << QString::fromUtf8(pendant) << fin
+                         << attendu << message;
+    };
+    // Erasing no longer snaps the box to 2: erase and type 4 gives 4, not 24.
+    ligne("durée effacée puis 4", "Text6", "4", "4", "entree", "4", false);
+    ligne("durée: lettres refusées", "Text6", "2x9z", "29", "entree", "29", false);
+    ligne("durée 1 devient 2, dit", "Text6", "1", "1", "entree", "2", true);
+    ligne("durée 75 devient 60, dit", "Text6", "75", "75", "focus", "60", true);
+    ligne("durée 2,5 avec un point", "Text6", "2,5", "2,5", "entree", "2.5", false);
+    ligne("durée vide devient 2, dit", "Text6", "", "", "focus", "2", true);
+    ligne("miniatures 40 devient 32, dit", "Text5", "40", "40", "entree", "32", true);
+    ligne("miniatures: lettres refusées", "Text5", "a1b2", "12", "focus", "12", false);
+    ligne("miniatures 2,5 refusé", "Text5", "2,5", "25", "entree", "25", false);
+    ligne("miniatures vide devient 4, dit", "Text5", "", "", "entree", "4", true);
   }
-  void regle_de_la_duree() {
+  void saisie_des_nombres() {
+    QFETCH(QString, boite);
     QFETCH(QString, tape);
+    QFETCH(QString, pendant);
+    QFETCH(QString, fin);
     QFETCH(QString, attendu);
-    auto* t6 = controle<QLineEdit>(f_.get(), "Text6");
-    t6->selectAll();
-    QTest::keyClicks(t6, tape);
-    QCOMPARE(t6->text(), attendu);
-    QCOMPARE(f_->reglages().Text6, attendu.toStdString());
+    QFETCH(bool, message);
+    QApplication::setActiveWindow(f_.get());
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    auto* zone = controle<QLineEdit>(f_.get(), boite.toLatin1().constData());
+    zone->setFocus();
+    QTRY_VERIFY(zone->hasFocus());
+    zone->selectAll();
+    QTest::keyClick(zone, Qt::Key_Backspace);
+    QCOMPARE(zone->text(), QString());
+    QTest::keyClicks(zone, tape);
+    QCOMPARE(zone->text(), pendant);  // nothing corrected while typing
+    f_->afficher_message({});
+    if (fin == "entree") {
+      QTest::keyClick(zone, Qt::Key_Return);
+    } else {
+      controle<QLineEdit>(f_.get(), "Titre_album")->setFocus();
+      QTRY_VERIFY(!zone->hasFocus());
+    }
+    QCOMPARE(zone->text(), attendu);
+    const QString dit = controle<QLabel>(f_.get(), "Label1")->text();
+    QCOMPARE(!dit.isEmpty(), message);
+    if (message) QVERIFY2(dit.contains(attendu), qPrintable(dit));
   }
 
   void regles_des_cases_data() {
@@ -329,7 +475,7 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
     // The output folder is another list.
     QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir2")->dossier(),
-             QString::fromStdString(avec_barre(appli_.path())));
+             QString::fromStdString(avec_barre(maison_.path())));
   }
 
   void dossier_illisible_refuse() {
@@ -398,6 +544,117 @@ class FenetreTest : public QObject {
     QTest::mouseClick(controle<QPushButton>(f_.get(), "c_aide"), Qt::LeftButton);
     QCOMPARE(journal_.ouverts, QStringList{chemin("aide.htm")});
     QFile::remove(chemin("aide.htm"));
+  }
+  void avant_de_lancer_la_question_du_dossier_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<bool>("question");
+    QTest::newRow("dossier vide: pas de question") << "vide" << false;
+    QTest::newRow("dossier des photos") << "photos" << true;
+    QTest::newRow("fichier étranger") << "etranger" << true;
+  }
+  void avant_de_lancer_la_question_du_dossier() {
+    QFETCH(QString, cas);
+    QFETCH(bool, question);
+    QTemporaryDir photos;
+    QTemporaryDir web;
+    ecrire_fichier(photos.filePath("a.jpg"), "pas vraiment une image");
+    if (cas == "etranger") ecrire_fichier(web.filePath("lettre.odt"), "");
+    const QString site = cas == "photos" ? photos.path() : web.path();
+    QVERIFY(controle<ListeDossiers>(f_.get(), "Dir1")->aller_a(photos.path()));
+    QVERIFY(controle<ListeDossiers>(f_.get(), "Dir2")->aller_a(site));
+    journal_.reponse = false;
+    QSignalSpy fin(f_.get(), &FenetrePrincipale::realisation_terminee);
+    QTest::mouseClick(controle<QPushButton>(f_.get(), "lancer"), Qt::LeftButton);
+    QCOMPARE(journal_.questions.size(), question ? 1 : 0);
+    if (question) {
+      QVERIFY2(journal_.questions[0].contains(QString::fromStdString(avec_barre(site))),
+               qPrintable(journal_.questions[0]));
+      // Answered no: nothing starts, nothing is written.
+      QVERIFY(!f_->realisation_en_cours());
+      QVERIFY(controle<QLabel>(f_.get(), "Label1")->text().contains(QString::fromUtf8("annulée")));
+      QVERIFY(!QDir(site + "/jpeg").exists());
+    } else {
+      // This program folder has no delivered files: the run stops at once, which is enough.
+      QVERIFY(fin.count() == 1 || fin.wait(60000));
+    }
+  }
+
+  void l_arbre_garde_le_dossier_choisi_quand_des_dossiers_bougent() {
+    QTemporaryDir racine;
+    for (const char* d : {"a", "b", "c"}) QVERIFY(QDir(racine.path()).mkpath(d));
+    auto* dir1 = controle<ListeDossiers>(f_.get(), "Dir1");
+    auto* modele = static_cast<QFileSystemModel*>(dir1->model());
+    const QString b = racine.filePath("b");
+    QVERIFY(dir1->aller_a(b));
+    QTRY_COMPARE(QDir::cleanPath(modele->filePath(dir1->currentIndex())), b);
+    QSignalSpy change(dir1, &ListeDossiers::dossier_change);
+
+    // The chosen folder vanishes: no neighbour is chosen in its place.
+    QVERIFY(QDir(racine.path()).rmdir("b"));
+    QTRY_VERIFY(!modele->index(b).isValid());
+    QTest::qWait(100);
+    QCOMPARE(change.count(), 0);
+    QCOMPARE(dir1->dossier(), QString::fromStdString(avec_barre(b)));
+    QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(), dir1->dossier());
+
+    // Made again: shown chosen again, still without a change of choice.
+    QVERIFY(QDir(racine.path()).mkpath("b"));
+    QTRY_COMPARE(QDir::cleanPath(modele->filePath(dir1->currentIndex())), b);
+    // A neighbour coming and going does not move the choice either.
+    QVERIFY(QDir(racine.path()).mkpath("a0"));
+    QVERIFY(QDir(racine.path()).rmdir("a"));
+    QTRY_VERIFY(!modele->index(racine.filePath("a")).isValid());
+    QTest::qWait(100);
+    QCOMPARE(change.count(), 0);
+    QCOMPARE(QDir::cleanPath(modele->filePath(dir1->currentIndex())), b);
+  }
+
+  void navigateur_introuvable_est_dit() {
+    ecrire_fichier(chemin("aide.htm"), "<html></html>");
+    journal_.ouverture = false;
+    QTest::mouseClick(controle<QPushButton>(f_.get(), "c_aide"), Qt::LeftButton);
+    QCOMPARE(journal_.ouverts, QStringList{chemin("aide.htm")});
+    QCOMPARE(journal_.signales.size(), 1);
+    QVERIFY2(journal_.signales[0].contains(chemin("aide.htm")), qPrintable(journal_.signales[0]));
+    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), journal_.signales[0]);
+    QFile::remove(chemin("aide.htm"));
+  }
+
+  void editeur_de_couleurs_centre_et_taille_vers_le_haut() {
+    QTest::mouseClick(controle<QPushButton>(f_.get(), "choix_couleur"), Qt::LeftButton);
+    auto* editeur = f_->findChild<QWidget*>("fcouleur");
+    QVERIFY(editeur != nullptr);
+    QTRY_VERIFY(editeur->isVisible());
+    QVERIFY2(
+        (editeur->frameGeometry().center() - f_->frameGeometry().center()).manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2").arg(editeur->x()).arg(editeur->y())));
+    auto* taille = controle<QSlider>(editeur, "VScroll1");
+    auto* plus = controle<QLabel>(editeur, "taille_plus");
+    QCOMPARE(plus->text(), QStringLiteral("plus grand"));
+    QVERIFY(plus->mapTo(editeur, QPoint()).y() < taille->mapTo(editeur, QPoint()).y());
+    // Up makes the title larger.
+    taille->setValue(3);
+    QTest::keyClick(taille, Qt::Key_Up);
+    QCOMPARE(taille->value(), 4);
+    // A vertical slider keeps its maximum at the top.
+    QVERIFY(!taille->invertedAppearance());
+    QCOMPARE(f_->schema().taille_titre, " " + std::to_string(taille->value()));
+  }
+
+  void textes_de_qt_en_francais() {
+    QVERIFY(installer_traductions_qt(*QCoreApplication::instance()));
+    QMessageBox m(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(m.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Oui"));
+    QCOMPARE(m.button(QMessageBox::No)->text().remove('&'), QStringLiteral("Non"));
+    QFileDialog d(nullptr, "t");
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    auto* boutons = d.findChild<QDialogButtonBox*>();
+    QVERIFY(boutons != nullptr);
+    QCOMPARE(boutons->button(QDialogButtonBox::Cancel)->text().remove('&'),
+             QStringLiteral("Annuler"));
+    auto* nom = d.findChild<QLabel*>("fileNameLabel");
+    QVERIFY(nom != nullptr);
+    QVERIFY2(nom->text().remove('&').startsWith(QStringLiteral("Nom")), qPrintable(nom->text()));
   }
 };
 

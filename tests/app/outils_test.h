@@ -23,6 +23,7 @@ struct Journal {
   QStringList ouverts;
   bool reponse = true;  // answer to every question
   QString texte;        // text typed when asked
+  bool ouverture = true;  // whether the desktop opens what it is asked to
 };
 
 class FauxDialogues final : public Dialogues {
@@ -33,7 +34,10 @@ class FauxDialogues final : public Dialogues {
     journal_.questions << question;
     return journal_.reponse;
   }
-  void ouvrir(const QString& chemin) override { journal_.ouverts << chemin; }
+  bool ouvrir(const QString& chemin) override {
+    journal_.ouverts << chemin;
+    return journal_.ouverture;
+  }
   QString demander_texte(QWidget*, const QString& question) override {
     journal_.questions << question;
     return journal_.texte;

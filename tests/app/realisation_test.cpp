@@ -104,6 +104,15 @@ class RealisationTest : public QObject {
     for (const char* nom : k_laisses) QVERIFY2(c(f, nom)->isEnabled(), nom);
     QCOMPARE(c(f, "Shape1")->isVisible(), !actifs);
     QCOMPARE(c(f, "avancement")->isVisible(), !actifs);
+    QCOMPARE(c(f, "etape")->isVisible(), !actifs);
+    QCOMPARE(c(f, "arreter")->isVisible(), !actifs);
+    QCOMPARE(c(f, "resume_fin")->isVisible(), actifs);
+  }
+
+  qsizetype nb_photos() const {
+    return QDir(dossier_photos_)
+        .entryList({"*.jpg", "*.JPG", "*.jpeg", "*.JPEG"}, QDir::Files)
+        .size();
   }
 
  private slots:
@@ -151,12 +160,25 @@ class RealisationTest : public QObject {
     QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(autres_photos.path()));
     QVERIFY(!c(*f, "lancer")->isEnabled());
 
+    // The share done and the photos made, as they advance.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c<QLabel>(*f, "etape")->text().contains(QString::fromUtf8("terminées")), 20000);
+    QVERIFY(c<QLabel>(*f, "avancement")->text().contains(QStringLiteral("%")));
     QVERIFY(fin.wait(k_attente_ms));
     QVERIFY(!f->realisation_en_cours());
     QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));
     QVERIFY2(journal_.signales.isEmpty(), qPrintable(journal_.signales.join('\n')));
     QCOMPARE(c<QLineEdit>(*f, "Text5")->text(), QStringLiteral("4"));
     verifier_actifs(*f, true);
+
+    // The result: how many photos, and the site and its folder a click away.
+    QCOMPARE(c<QLabel>(*f, "resume_titre")->text(),
+             QString::fromUtf8("%1 photos publiées").arg(nb_photos()));
+    QVERIFY(!c(*f, "resume_details")->isVisible());
+    QTest::mouseClick(c<QPushButton>(*f, "voir_site"), Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>(*f, "ouvrir_dossier"), Qt::LeftButton);
+    const QString site = QString::fromStdString(avec_barre(web_fenetre.path()));
+    QCOMPARE(journal_.ouverts, (QStringList{site + "index.html", site}));
     // The folder now chosen holds no photo.
     QVERIFY(!c(*f, "lancer")->isEnabled());
 
@@ -208,10 +230,15 @@ class RealisationTest : public QObject {
     QVERIFY(c(*f, "lancer")->isEnabled());
     QVERIFY(c(*f, "quitter")->isEnabled());
     QVERIFY(!c(*f, "Shape1")->isVisible());
-    // The frameless format keeps its frame-only controls off after a run too.
-    QVERIFY(!c(*f, "Check7")->isEnabled());
-    QVERIFY(!c(*f, "diaporama")->isEnabled());
-    QVERIFY(!c(*f, "Text5")->isEnabled());
+    // After a run Text5, Check7 and diaporama are on whatever the format, so a frameless
+    // site can have a slideshow.
+    QVERIFY(c(*f, "Check7")->isEnabled());
+    QVERIFY(c(*f, "diaporama")->isEnabled());
+    QVERIFY(c(*f, "Text5")->isEnabled());
+    // The summary says why the run stopped; nothing to see.
+    QVERIFY(c(*f, "resume_fin")->isVisible());
+    QCOMPARE(c<QLabel>(*f, "resume_details")->text(), message);
+    QVERIFY(!c(*f, "voir_site")->isEnabled());
     for (const char* nom : {"Titre_album", "Check1", "Check5", "Option1_0", "Text6", "Dir1"}) {
       QVERIFY2(c(*f, nom)->isEnabled(), nom);
     }
@@ -238,9 +265,73 @@ class RealisationTest : public QObject {
     QVERIFY(fermee.wait(k_attente_ms));
     QVERIFY(!f->realisation_en_cours());
     QVERIFY(!f->isVisible());
-    // Closing says nothing more, and no data.ini is written.
+    // Closing says nothing more, and the album's choices are kept.
     QVERIFY(journal_.signales.isEmpty());
-    QVERIFY(!QFile::exists(appli_.filePath("data.ini")));
+    QVERIFY(lire_fichier(appli_.filePath("data.ini")).contains("[album]"));
+    QFile::remove(appli_.filePath("data.ini"));
+  }
+
+  void arreter_puis_relancer_complete_le_site() {
+    QTemporaryDir web;
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(dossier_photos_));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
+    cliquer(c<QRadioButton>(*f, "Option1_2"));
+    QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(c(*f, "arreter")->isVisible());
+    QTest::mouseClick(c<QPushButton>(*f, "arreter"), Qt::LeftButton);
+    QVERIFY(!c(*f, "arreter")->isEnabled());
+    QVERIFY(fin.wait(k_attente_ms));
+
+    // Stopped after the page under way: said in the summary, no alert.
+    QVERIFY(journal_.signales.isEmpty());
+    const QString pourquoi = c<QLabel>(*f, "resume_details")->text();
+    QVERIFY2(pourquoi.contains(QString::fromUtf8("interrompue")), qPrintable(pourquoi));
+    QVERIFY(!QFile::exists(web.filePath("titre.dat")));
+    // Every page written is whole.
+    for (const QString& nom : fichiers(web.path())) {
+      if (!nom.endsWith(".html")) continue;
+      const QByteArray page = lire_fichier(web.filePath(nom));
+      QVERIFY2(page.endsWith("\r\n") && page.contains("</html>"), qPrintable(nom));
+    }
+
+    // The next run into the same folder asks nothing (it holds a site) and completes it.
+    fin.clear();
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.wait(k_attente_ms));
+    QVERIFY(journal_.questions.isEmpty());
+    QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));
+    QVERIFY(QFile::exists(web.filePath("titre.dat")));
+    QVERIFY(QFile::exists(web.filePath("index.html")));
+    QVERIFY(QFile::exists(web.filePath("page00.html")));
+    QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.html"}, QDir::Files).size(), nb_photos());
+    QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.JPG", "*.JPEG"}, QDir::Files).size(),
+             nb_photos());
+  }
+
+  void photos_laissees_de_cote_nommees() {
+    QTemporaryDir photos;
+    QTemporaryDir web;
+    for (int i = 0; i < 2; ++i) {
+      QImage image(200, 150, QImage::Format_RGB32);
+      image.fill(QColor::fromHsv(i * 120, 200, 220));
+      QVERIFY(image.save(photos.filePath(QStringLiteral("bonne%1.jpg").arg(i)), "JPG"));
+    }
+    ecrire_fichier(photos.filePath("cassee.jpg"), "\xFF\xD8 pas une image");
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(photos.path()));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
+    QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.wait(k_attente_ms));
+    QCOMPARE(c<QLabel>(*f, "resume_titre")->text(), QString::fromUtf8("2 photos publiées sur 3"));
+    const QString details = c<QLabel>(*f, "resume_details")->text();
+    QVERIFY2(details.contains(QString::fromUtf8("« cassee.jpg » : ")), qPrintable(details));
+    QVERIFY(!details.contains("bonne"));
+    QVERIFY(c(*f, "voir_site")->isEnabled());
   }
 };
 

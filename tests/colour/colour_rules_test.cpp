@@ -190,20 +190,19 @@ TEST(ReglesEditeur, EtatDesCurseursPourUnSchema) {
 
 TEST(ChoixMedias, ReglagesDesDialogues) {
   const ReglagesChoix wav = reglages_choix_son(k_son_wav, "/opt/galerion/");
-  EXPECT_EQ(wav.titre, "Choisissez un fichier Waw pour le son ....");
+  EXPECT_EQ(wav.titre, "Choisissez un fichier WAV pour le son…");
   EXPECT_EQ(wav.dossier_initial, "/opt/galerion/audio/");
   EXPECT_EQ(filtre_qt(wav.filtre), "son wav (*.wav);;son WAV (*.WAV)");
 
-  EXPECT_EQ(reglages_choix_son(k_son_mp3, "/p/").titre,
-            "Choisissez un fichier MP3pour le son ....");
+  EXPECT_EQ(reglages_choix_son(k_son_mp3, "/p/").titre, "Choisissez un fichier MP3 pour le son…");
   EXPECT_EQ(filtre_qt(reglages_choix_son(k_son_mid, "/p/").filtre),
             "son mid (*.mid);;Son MID (*.MID)");
   const ReglagesChoix aucun = reglages_choix_son(k_son_aucun, "/p/");
-  EXPECT_EQ(aucun.titre, "Choisissez un fichier pour le son ....");
+  EXPECT_EQ(aucun.titre, "Choisissez un fichier pour le son…");
   EXPECT_EQ(filtre_qt(aucun.filtre), "Son mp3 (*.mp3);;Son wav (*.wav);;Son mid (*.mid)");
 
   const ReglagesChoix fond = reglages_choix_fond("/opt/galerion/");
-  EXPECT_EQ(fond.titre, "Choisissez un fichier pour l'arrière plan...");
+  EXPECT_EQ(fond.titre, "Choisissez une image pour l'arrière-plan…");
   EXPECT_EQ(fond.dossier_initial, "/opt/galerion/back/");
   EXPECT_EQ(filtre_qt(fond.filtre), "Image gif (*.gif);;Image GIF (*.GIF)");
 }

@@ -202,7 +202,7 @@ class TestControleurCouleurs : public QObject {
     b.controleur.choix_fond();
 
     QCOMPARE(b.dialogues.size(), std::size_t{1});
-    QCOMPARE(b.dialogues[0].titre, std::string("Choisissez un fichier pour l'arrière plan..."));
+    QCOMPARE(b.dialogues[0].titre, std::string("Choisissez une image pour l'arrière-plan…"));
     QCOMPARE(b.dialogues[0].dossier_initial, std::string("/opt/galerion/back/"));
     // The background option is selected whatever the outcome.
     QCOMPARE(b.hote.opt2, 9);
@@ -224,7 +224,7 @@ class TestControleurCouleurs : public QObject {
     QTest::addColumn<QString>("wav");
     QTest::addColumn<QString>("mp3");
     QTest::addColumn<QString>("mid");
-    const QString quelconque = "Choisissez un fichier pour le son ....";
+    const QString quelconque = "Choisissez un fichier pour le son…";
     QTest::newRow("aucun puis MUSIQUE.MP3") << 2 << -1 << "/s/MUSIQUE.MP3" << quelconque << 1 << ""
                                             << "/s/MUSIQUE.MP3"
                                             << "";
@@ -235,16 +235,16 @@ class TestControleurCouleurs : public QObject {
                                      << "/v.mp3"
                                      << "";
     QTest::newRow("clic son.mid") << 2 << 3 << "/s/b.mid"
-                                  << "Choisissez un fichier Midi pour le son ...." << 3 << ""
+                                  << "Choisissez un fichier MIDI pour le son…" << 3 << ""
                                   << "/v.mp3"
                                   << "/s/b.mid";
     QTest::newRow("clic son.wav, nom .mp3")
         << 1 << 0 << "/s/c.mp3"
-        << "Choisissez un fichier Waw pour le son ...." << 0 << "/s/c.mp3"
+        << "Choisissez un fichier WAV pour le son…" << 0 << "/s/c.mp3"
         << "/v.mp3"
         << "";
     QTest::newRow("annulé") << 1 << -1 << ""
-                            << "Choisissez un fichier MP3pour le son ...." << 1 << ""
+                            << "Choisissez un fichier MP3 pour le son…" << 1 << ""
                             << "/v.mp3"
                             << "";
   }

@@ -27,7 +27,7 @@ class TestFcouleur : public QObject {
                        return true;
                      }};
 
-    QScrollBar* curseur(const char* nom) { return fenetre.findChild<QScrollBar*>(nom); }
+    QAbstractSlider* curseur(const char* nom) { return fenetre.findChild<QAbstractSlider*>(nom); }
     QString label(const char* nom) { return fenetre.findChild<QLabel*>(nom)->text(); }
     QLineEdit* exemple() { return fenetre.findChild<QLineEdit*>("Text1"); }
   };
@@ -48,12 +48,12 @@ class TestFcouleur : public QObject {
 
   void fenetreEtControles() {
     Editeur e;
-    QCOMPARE(e.fenetre.windowTitle(), QString("Personalisation "));
+    QCOMPARE(e.fenetre.windowTitle(), QString::fromUtf8("Personnalisation des couleurs"));
     QVERIFY(e.fenetre.isWindow());
     QVERIFY(!e.fenetre.isModal());
     for (const char* nom :
          {"HScrollr", "HScrollv", "HScrollb", "HScrollpr", "HScrollpv", "HScrollpb"}) {
-      QScrollBar* c = e.curseur(nom);
+      QAbstractSlider* c = e.curseur(nom);
       QVERIFY2(c, nom);
       QCOMPARE(c->minimum(), 64);
       QCOMPARE(c->maximum(), 255);

@@ -30,7 +30,10 @@ class SansDialogues final : public Dialogues {
   explicit SansDialogues(QStringList& ouverts) : ouverts_(ouverts) {}
   void signaler(QWidget*, const QString&) override {}
   bool confirmer(QWidget*, const QString&) override { return true; }
-  void ouvrir(const QString& chemin) override { ouverts_ << chemin; }
+  bool ouvrir(const QString& chemin) override {
+    ouverts_ << chemin;
+    return true;
+  }
   QString demander_texte(QWidget*, const QString&) override { return {}; }
 
  private:
@@ -167,7 +170,7 @@ class TestFenetreCouleurs : public QObject {
     Fcouleur* editeur = controle<Fcouleur>("fcouleur");
     QVERIFY(editeur->isVisible());
     editeur->findChild<QScrollBar*>("HScrollpb")->setValue(255);
-    editeur->findChild<QScrollBar*>("VScroll1")->setValue(3);
+    editeur->findChild<QAbstractSlider*>("VScroll1")->setValue(3);
     QTest::mouseClick(editeur->findChild<QPushButton*>("fin"), Qt::LeftButton);
     QVERIFY(!editeur->isVisible());
 

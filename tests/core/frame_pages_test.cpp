@@ -181,5 +181,20 @@ TEST(Diaporama, TourEtPhp) {
   EXPECT_NE(page_diaporama_php(c).texte.find("content=\"5;URL="), std::string::npos);
 }
 
+TEST(Diaporama, LaPageRecoitToujoursUnNombre) {
+  // Letters once reached the refresh delay and the slideshow never advanced.
+  const struct {
+    const char* text6;
+    const char* delai;
+  } cas[] = {{"2x9z", "2"}, {"", "2"}, {"4,5", "4.5"}, {"75", "60"}, {" 30", "30"}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.text6);
+    auto c = contexte(1);
+    c.reglages.Text6 = k.text6;
+    EXPECT_NE(page_diaporama_php(c).texte.find(std::string("content=\"") + k.delai + ";URL="),
+              std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace galerion

@@ -106,10 +106,10 @@ TEST_F(Realisation, MessagesDansLOrdreEtPagesEnUtf8) {
   const Bilan bilan = lancer();
   ASSERT_TRUE(bilan.reussi) << bilan.message;
   const std::vector<std::string> reperes{
-      "Création du répertoire JPEG", "Création du sous répertoires mini",
+      "Création du répertoire JPEG", "Création du sous-répertoire mini",
       "création des pages miniatures ", "création des pages miniatures",
       "création fichier son ", "création cadre photo ", "création page index ",
-      "création des pages photos ", "création  page photo A.JPG", "création cadres diaporama ",
+      "création des pages photos ", "création page photo A.JPG", "création cadres diaporama ",
       "3", k_message_fin};
   std::size_t pos = 0;
   for (const auto& r : reperes) {

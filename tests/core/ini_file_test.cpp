@@ -109,8 +109,29 @@ TEST_F(FichierIni, LongueAdresseEtAccentsFontLAllerRetour) {
   ASSERT_GT(adresse.size(), 70u);
   ASSERT_TRUE(ecrire_ini(fichier_, "data", {{"reper_ftp1", adresse}}).ok());
   EXPECT_EQ(lire_ini(fichier_, "data", "reper_ftp1", ""), adresse);
-  // Windows-1252 on disk: "é" is the single byte E9.
-  EXPECT_NE(contenu().find("\xE9t\xE9-2024"), std::string::npos);
+  // UTF-8 on disk: "é" is C3 A9.
+  EXPECT_NE(contenu().find("\xC3\xA9t\xC3\xA9-2024"), std::string::npos);
+}
+
+TEST_F(FichierIni, UnAncienFichierWindows1252EstLuPuisReecritEnUtf8) {
+  poser("; r\xE9glages\r\n[data]\r\nreper_ftp1=ftp://h/\xE9t\xE9/\r\n");
+  EXPECT_EQ(lire_ini(fichier_, "data", "reper_ftp1", ""), "ftp://h/été/");
+  ASSERT_TRUE(ecrire_ini(fichier_, "data", {{"reper_ftp2", "ftp://h/hiver/"}}).ok());
+  // The kept lines are converted too: the file is UTF-8 from end to end.
+  EXPECT_EQ(contenu(),
+            "; réglages\r\n[data]\r\nreper_ftp1=ftp://h/été/\r\nreper_ftp2=ftp://h/hiver/\r\n");
+  EXPECT_EQ(lire_ini(fichier_, "data", "reper_ftp1", ""), "ftp://h/été/");
+}
+
+TEST(ValeursSectionIni, ToutesLesClesDeLaPremiereSectionSansDoublon) {
+  const std::string texte =
+      "[album]\r\nTitre_album = Été \r\n;commentaire\r\nCheck7=1\r\ncheck7=0\r\n"
+      "[data]\r\nx=1\r\n[ALBUM]\r\nDir1=/tmp\r\n";
+  const auto v = valeurs_section_ini(texte, "album");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0], (std::pair<std::string, std::string>{"Titre_album", "Été"}));
+  EXPECT_EQ(v[1], (std::pair<std::string, std::string>{"Check7", "1"}));
+  EXPECT_TRUE(valeurs_section_ini(texte, "absente").empty());
 }
 
 TEST_F(FichierIni, LesAutresSectionsEtClesSontGardees) {

@@ -79,6 +79,8 @@ TEST(Reglages, NormalisationsDuDebutDeRealisation) {
   EXPECT_EQ(normaliser_taille_titre(" 3"), " 3");
   EXPECT_EQ(normaliser_taille_titre("9"), " 7");
   EXPECT_EQ(sans_blancs("  Mon album  "), "Mon album");
+  // Trimming removes blanks only: a tab stays.
+  EXPECT_EQ(sans_blancs("  \tMon album\t  "), "\tMon album\t");
 }
 
 }  // namespace

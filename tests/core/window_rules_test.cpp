@@ -7,22 +7,6 @@
 namespace galerion {
 namespace {
 
-TEST(RegleDuree, BorneeDe2A60SansToucherAuxValeursPermises) {
-  const struct {
-    const char* tape;
-    const char* attendu;
-  } cas[] = {
-      {"1", "2"}, {"75", "60"}, {"2.5", "2.5"}, {"", "2"},      {"abc", "2"}, {"-5", "2"},
-      {"2", "2"}, {"60", "60"}, {"60.5", "60"}, {" 30", " 30"}, {"7s", "7s"}, {"1.99", "2"},
-  };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.tape);
-    EXPECT_EQ(regle_duree(c.tape), c.attendu);
-    // The replacement is itself a change; applied again it stays.
-    EXPECT_EQ(regle_duree(regle_duree(c.tape)), c.attendu);
-  }
-}
-
 TEST(RegleFormat, SansCadreImposeSesValeursEtLesDeuxComptentTroisPas) {
   const struct {
     int format;
