@@ -66,7 +66,8 @@ Result<std::vector<FichierLocal>> inventaire_site(const std::string& dossier_sit
   fs::recursive_directory_iterator it(racine, fs::directory_options::none, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::directory_entry& entree = *it;
-    const std::string relatif = fs::relative(entree.path(), racine).generic_string();
+    // Lexically: a link must be named as it stands in the site, not as what it points to.
+    const std::string relatif = entree.path().lexically_relative(racine).generic_string();
     const fs::file_status statut = entree.symlink_status(ec);
     if (ec) break;
     if (fs::is_directory(statut)) continue;
