@@ -20,6 +20,7 @@
 #include "app/fenetre_principale.h"
 #include "app/jauge.h"
 #include "app/label_chemin.h"
+#include "app/section_publication.h"
 
 namespace galerion {
 
@@ -132,6 +133,7 @@ void FenetrePrincipale::construire() {
   auto* colonne2 = new QVBoxLayout;
   colonne2->addWidget(section_format());
   colonne2->addWidget(section_arriere_plan());
+  colonne2->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   colonne2->addStretch(1);
   auto* colonne3 = new QVBoxLayout;
   colonne3->addWidget(section_proprietes());
