@@ -74,7 +74,7 @@ class Conducteur {
     const std::uint64_t deja = avancement_.octets_faits;
     const IssueTransfert issue = transfert_.envoyer(
         demande_.dossier_site + "/" + f.chemin, nom_temporaire(f.chemin), f.chemin,
-        [&](std::uint64_t octets) {
+        registre_.count(f.chemin) > 0, [&](std::uint64_t octets) {
           avancement_.octets_faits = deja + std::min(octets, f.taille);
           obs_.progression(avancement_);
           return !arret_;

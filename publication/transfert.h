@@ -37,10 +37,11 @@ class Transfert {
  public:
   virtual ~Transfert() = default;
   // Sends the local file to the remote path temporaire, creating missing folders, then
-  // renames it over final. Paths are relative to the destination folder. avance receives
-  // the bytes sent so far and returns false to stop.
+  // renames it over final. Paths are relative to the destination folder. remplace: final
+  // is known to be there already (sent before). avance receives the bytes sent so far and
+  // returns false to stop.
   virtual IssueTransfert envoyer(const std::string& local, const std::string& temporaire,
-                                 const std::string& final,
+                                 const std::string& final, bool remplace,
                                  const std::function<bool(std::uint64_t)>& avance) = 0;
   virtual IssueTransfert supprimer(const std::string& chemin) = 0;
 };

@@ -84,7 +84,7 @@ class TransfertCurl final : public Transfert {
   }
 
   IssueTransfert envoyer(const std::string& local, const std::string& temporaire,
-                         const std::string& final,
+                         const std::string& final, bool remplace,
                          const std::function<bool(std::uint64_t)>& avance) override {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(local.c_str(), "rbe"), &std::fclose);
     if (!f) return {NatureEchec::autre, "fichier local illisible : " + local, {}};
@@ -92,12 +92,15 @@ class TransfertCurl final : public Transfert {
     fstat(fileno(f.get()), &st);
 
     ListeCurl apres;
+    const std::string renommer = "rename " + entre_guillemets(o_.destination.chemin + temporaire) +
+                                 " " + entre_guillemets(o_.destination.chemin + final);
+    const std::string retirer = "rm " + entre_guillemets(o_.destination.chemin + final);
     if (sftp()) {
       // OpenSSH's rename does not replace: the old file goes just before the new one
       // takes its name, so a visitor may miss it for an instant, never get half of it.
-      apres.ajouter("*rm " + entre_guillemets(o_.destination.chemin + final));
-      apres.ajouter("rename " + entre_guillemets(o_.destination.chemin + temporaire) + " " +
-                    entre_guillemets(o_.destination.chemin + final));
+      // A new file is renamed at once, which saves a round trip per file.
+      if (remplace) apres.ajouter("*" + retirer);
+      apres.ajouter(renommer);
     } else {
       // After the upload the connection stands in the file's folder.
       apres.ajouter("RNFR " + nom_seul(temporaire));
@@ -109,8 +112,19 @@ class TransfertCurl final : public Transfert {
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
     curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, apres.liste);
     avance_ = &avance;
-    const IssueTransfert issue = executer();
+    IssueTransfert issue = executer();
     avance_ = nullptr;
+    if (sftp() && !remplace && code_ == CURLE_QUOTE_ERROR) {
+      // Sent but not renamed: a file of that name was there after all (another machine
+      // published it).
+      ListeCurl commandes;
+      commandes.ajouter(retirer);
+      commandes.ajouter(renommer);
+      preparer(base_);
+      curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+      curl_easy_setopt(curl_, CURLOPT_QUOTE, commandes.liste);
+      issue = executer();
+    }
     return issue;
   }
 
@@ -209,6 +223,7 @@ class TransfertCurl final : public Transfert {
 
   IssueTransfert executer() {
     const CURLcode code = curl_easy_perform(curl_);
+    code_ = code;
     if (code == CURLE_OK) return {};
     IssueTransfert issue;
     issue.reponse = derniere_reponse_.empty() ? std::string(erreur_.data()) : derniere_reponse_;
@@ -315,6 +330,7 @@ class TransfertCurl final : public Transfert {
   const std::function<bool(std::uint64_t)>* avance_ = nullptr;
   std::optional<EtatCle> cle_;
   std::string empreinte_vue_;
+  CURLcode code_ = CURLE_OK;
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ class ConnexionDuServeur final : public Transfert {
  public:
   ConnexionDuServeur(Serveur& s, OptionsTransfert o) : s_(s), o_(std::move(o)) {}
   IssueTransfert envoyer(const std::string& local, const std::string& temporaire,
-                         const std::string& final,
+                         const std::string& final, bool remplace,
                          const std::function<bool(std::uint64_t)>& avance) override {
     if (!s_.cle_connue && o_.empreinte_acceptee != k_empreinte) {
       return {NatureEchec::cle_hote_inconnue, {}, k_empreinte};
@@ -67,7 +67,7 @@ class ConnexionDuServeur final : public Transfert {
       return {NatureEchec::arrete, {}, {}};
     }
     std::lock_guard<std::mutex> garde(s_.verrou);
-    return faux_.envoyer(local, temporaire, final, avance).ok()
+    return faux_.envoyer(local, temporaire, final, remplace, avance).ok()
                ? (s_.fichiers[final] = faux_.fichiers[final], IssueTransfert{})
                : IssueTransfert{NatureEchec::autre, {}, {}};
   }

@@ -38,6 +38,12 @@ def tearDownModule():
     shutil.rmtree(racine, ignore_errors=True)
 
 
+def noms(dossier):
+    """Relative paths under dossier, read without opening anything (files come and go)."""
+    return [os.path.relpath(os.path.join(b, n), dossier)
+            for b, _, fichiers in os.walk(dossier) for n in fichiers]
+
+
 def arbre(dossier):
     """Relative path -> bytes of every file under dossier."""
     contenu = {}
@@ -197,8 +203,7 @@ class Interruption(unittest.TestCase):
                                    attendre=False)
                 debut = time.monotonic()
                 while time.monotonic() - debut < 60:
-                    arrives = [n for n in arbre(distant) if TEMPORAIRE not in n] \
-                        if os.path.isdir(distant) else []
+                    arrives = [n for n in noms(distant) if TEMPORAIRE not in n]
                     if len(arrives) >= 5:
                         break
                     time.sleep(0.05)
@@ -343,6 +348,27 @@ class Refus(unittest.TestCase):
                            mot_de_passe=serveurs.mot_de_passe)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(arbre(os.path.join(self.servi, "tls")), arbre(self.site))
+
+    def test_fichiers_deja_la_sans_registre(self):
+        """Another machine published before: files of the site's names are replaced."""
+        for protocole in ("sftp", "ftp"):
+            with self.subTest(protocole):
+                client = self.nouveau_client("deja-" + protocole, cle=True)
+                distant = os.path.join(self.servi, "deja-" + protocole)
+                os.makedirs(os.path.join(distant, "jpeg"))
+                for nom in ("index.html", "jpeg/PHARE.JPG"):
+                    with open(os.path.join(distant, nom), "w") as f:
+                        f.write("ancien")
+                subprocess.run(["chown", "-R", sp.UTILISATEUR, distant], check=True)
+                if protocole == "sftp":
+                    _, ligne = serveurs.cle_hote()
+                    client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, ligne))
+                    adresse = self.adresse_sftp("deja-sftp")
+                else:
+                    adresse = "ftp://%s@127.0.0.1:%d/deja-ftp/" % (sp.UTILISATEUR, self.port_ftp)
+                r = client.publier(self.site, adresse, mot_de_passe=serveurs.mot_de_passe)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(arbre(distant), arbre(self.site))
 
     def test_serveur_absent(self):
         client = self.nouveau_client("absent")

@@ -24,9 +24,11 @@ class FausseConnexion final : public Transfert {
   std::function<void(const std::string&)> pendant_envoi;  // half the bytes are there
 
   IssueTransfert envoyer(const std::string& local, const std::string& temporaire,
-                         const std::string& final,
+                         const std::string& final, bool remplace,
                          const std::function<bool(std::uint64_t)>& avance) override {
     journal.push_back("envoi " + final);
+    // The publisher's hint must be true: a final name it believes there is there.
+    if (remplace != (fichiers.count(final) > 0)) indices_faux.push_back(final);
     std::ifstream f(local, std::ios::binary);
     std::string octets{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     fichiers[temporaire] = octets.substr(0, octets.size() / 2);
@@ -49,6 +51,7 @@ class FausseConnexion final : public Transfert {
   }
 
   std::vector<std::string> temporaires_vus;
+  std::vector<std::string> indices_faux;
 };
 
 class ObservateurMemoire final : public ObservateurPublication {

@@ -75,6 +75,7 @@ TEST_F(Publication, LaPremiereEnvoieToutImagesDAbordEntreesALaFin) {
   EXPECT_EQ(serveur.temporaires_vus.front(), "jpeg/.galerion-envoi-A.JPG");
   EXPECT_EQ(serveur.temporaires_vus.back(), ".galerion-envoi-page00.html");
   EXPECT_EQ(bilan.envoyes, 11u);
+  EXPECT_TRUE(serveur.indices_faux.empty());
   EXPECT_EQ(registre().size(), 11u);
   EXPECT_EQ(registre().at("jpeg/A.JPG").taille, 3000u);
   const AvancementPublication& fin = obs_.avancements.back();
@@ -101,6 +102,8 @@ TEST_F(Publication, EnsuiteSeulementCeQuiAChange) {
   bilan = publier_sur(serveur);
   EXPECT_TRUE(bilan.reussi);
   EXPECT_EQ(serveur.journal, (std::vector<std::string>{"envoi jpeg/B.JPG", "envoi jpeg/C.JPG"}));
+  // B replaces the file sent before; C is new.
+  EXPECT_TRUE(serveur.indices_faux.empty());
   EXPECT_EQ(bilan.inchanges, 10u);
   EXPECT_EQ(serveur.fichiers, site_en_memoire());
 }
