@@ -2,11 +2,15 @@
 
 #include <exception>
 
+#include "publication/secrets.h"
+
 namespace galerion {
 
 ExecutionPublication::ExecutionPublication(DemandePublication demande, OptionsTransfert options,
                                            const FabriqueTransfert& fabrique, QObject* parent)
-    : QObject(parent), demande_(std::move(demande)), transfert_(fabrique(std::move(options))) {
+    : QObject(parent), demande_(std::move(demande)) {
+  for (std::size_t i = 0; i < k_connexions_publication; ++i) connexions_.push_back(fabrique(options));
+  effacer_secret(options.mot_de_passe);
   qRegisterMetaType<AvancementPublication>();
   qRegisterMetaType<BilanPublication>();
 }
@@ -20,14 +24,16 @@ void ExecutionPublication::demarrer() {
   fil_ = std::thread([this] {
     BilanPublication bilan;
     try {
-      bilan = publier(demande_, *transfert_, *this, arret_);
+      std::vector<Transfert*> connexions;
+      for (auto& c : connexions_) connexions.push_back(c.get());
+      bilan = publier(demande_, connexions, *this, arret_);
     } catch (const std::exception& e) {
       bilan.message = std::string("Erreur interne pendant la publication : ") + e.what();
     } catch (...) {
       bilan.message = "Erreur interne pendant la publication.";
     }
     // The connection (and the password it holds) goes as soon as the work is done.
-    transfert_.reset();
+    connexions_.clear();
     emit termine(bilan);
   });
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "publication/publication.h"
 #include "publication/transfert_curl.h"
@@ -44,7 +45,7 @@ class ExecutionPublication : public QObject, private ObservateurPublication {
   void avertissement(const std::string& texte) override;
 
   DemandePublication demande_;
-  std::unique_ptr<Transfert> transfert_;
+  std::vector<std::unique_ptr<Transfert>> connexions_;
   std::atomic<bool> arret_{false};
   std::thread fil_;
 };

@@ -68,7 +68,9 @@ const char* const k_aide_publication =
     "  --accepter-cle EMPREINTE  SFTP : accepte et retient la clé inconnue du serveur qui a\n"
     "                            cette empreinte (SHA256:...), vérifiée auprès de l'hébergeur\n"
     "  --certificat FICHIER      FTPS : fait confiance en plus à ce certificat (PEM)\n"
-    "  --limite-debit KO         n'envoie pas plus de KO kilo-octets par seconde\n"
+    "  --limite-debit KO         n'envoie pas plus de KO kilo-octets par seconde (par\n"
+    "                            connexion)\n"
+    "  --connexions N            connexions simultanées au serveur, de 1 à 8 (3)\n"
     "  Mot de passe : variable GALERION_MOT_DE_PASSE, sinon ~/.netrc, sinon demandé\n"
     "  au terminal. En SFTP, les clés de ~/.ssh et l'agent SSH servent aussi.\n";
 
@@ -79,6 +81,7 @@ bool extraire_options_publication(int& argc, char** argv, OptionsPublicationCli&
     const std::string option = argv[i];
     std::string* cible = nullptr;
     std::string limite;
+    std::string connexions;
     if (option == "--publier") {
       cible = &options.adresse;
       options.demandee = true;
@@ -88,6 +91,8 @@ bool extraire_options_publication(int& argc, char** argv, OptionsPublicationCli&
       cible = &options.certificat;
     } else if (option == "--limite-debit") {
       cible = &limite;
+    } else if (option == "--connexions") {
+      cible = &connexions;
     } else {
       argv[garde++] = argv[i];
       continue;
@@ -99,6 +104,11 @@ bool extraire_options_publication(int& argc, char** argv, OptionsPublicationCli&
     *cible = argv[++i];
     if (option == "--limite-debit" && !nombre_valide(limite, options.limite_ko_par_seconde)) {
       erreur = "valeur invalide pour « --limite-debit » : « " + limite + " »";
+      return false;
+    }
+    if (option == "--connexions" &&
+        (!nombre_valide(connexions, options.connexions) || options.connexions > 8)) {
+      erreur = "valeur invalide pour « --connexions » : « " + connexions + " » (de 1 à 8)";
       return false;
     }
   }
@@ -158,8 +168,16 @@ int publier_site_cli(const std::string& dossier_site, const OptionsPublicationCl
     o.certificat = options.certificat;
     o.empreinte_acceptee = options.empreinte_acceptee;
     o.limite_octets_par_seconde = options.limite_ko_par_seconde * 1024;
-    auto transfert = creer_transfert_curl(std::move(o));
-    bilan = publier(demande, *transfert, observateur, arret);
+    const auto nb = static_cast<std::size_t>(
+        options.connexions > 0 ? options.connexions : static_cast<long>(k_connexions_publication));
+    std::vector<std::unique_ptr<Transfert>> connexions;
+    std::vector<Transfert*> pointeurs;
+    for (std::size_t i = 0; i < nb; ++i) {
+      connexions.push_back(creer_transfert_curl(o));
+      pointeurs.push_back(connexions.back().get());
+    }
+    effacer_secret(o.mot_de_passe);
+    bilan = publier(demande, pointeurs, observateur, arret);
     const bool cles_refusees = bilan.echec.nature == NatureEchec::identifiants &&
                                d.protocole == Protocole::sftp && mot_de_passe.empty() &&
                                bilan.envoyes == 0;

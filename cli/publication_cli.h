@@ -13,6 +13,7 @@ struct OptionsPublicationCli {
   std::string empreinte_acceptee;
   std::string certificat;
   long limite_ko_par_seconde = 0;
+  long connexions = 0;  // 0: the publisher's default
 };
 
 // Takes the publishing options out of argv, so that the generation's parsing never sees

@@ -1,6 +1,8 @@
 #include "publication/publication.h"
 
 #include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "publication/plan.h"
 #include "publication/registre.h"
@@ -26,9 +28,13 @@ std::string taille_lisible(std::uint64_t octets) {
 
 class Conducteur {
  public:
-  Conducteur(const DemandePublication& demande, Transfert& transfert,
+  Conducteur(const DemandePublication& demande, const std::vector<Transfert*>& connexions,
              ObservateurPublication& observateur, const std::atomic<bool>& arret)
-      : demande_(demande), transfert_(transfert), obs_(observateur), arret_(arret) {}
+      : demande_(demande),
+        connexions_(connexions),
+        obs_(observateur),
+        arret_(arret),
+        en_cours_(connexions.size(), 0) {}
 
   BilanPublication executer() {
     if (demande_.destination.protocole == Protocole::ftp) avertir(avertissement_ftp_en_clair());
@@ -55,45 +61,84 @@ class Conducteur {
                  nombre_fichiers(plan.suppressions.size()) + " à retirer.");
     obs_.progression(avancement_);
 
-    for (const FichierLocal& f : plan.envois) {
-      if (!envoyer(f)) return bilan_;
+    std::size_t debut = 0;
+    while (debut < plan.envois.size() && !echoue_) {
+      std::size_t fin = debut;
+      const Rang rang = rang_envoi(plan.envois[debut].chemin);
+      while (fin < plan.envois.size() && rang_envoi(plan.envois[fin].chemin) == rang) ++fin;
+      if (debut == 0) envoyer(plan.envois[debut++], 0);
+      envoyer_cote_a_cote(plan.envois, debut, fin);
+      debut = fin;
     }
     for (const std::string& nom : plan.suppressions) {
-      if (!supprimer(nom)) return bilan_;
+      if (echoue_) break;
+      supprimer(nom);
     }
+    if (echoue_) return bilan_;
     if (auto s = sauvegarder(); !s.ok()) return echouer(s.error());
     return reussir();
   }
 
  private:
-  bool envoyer(const FichierLocal& f) {
-    if (arret_) return arreter(f.chemin);
-    avancement_.fichier = f.chemin;
-    obs_.message("Envoi de « " + f.chemin + " »");
-    obs_.progression(avancement_);
-    const std::uint64_t deja = avancement_.octets_faits;
-    const IssueTransfert issue = transfert_.envoyer(
-        demande_.dossier_site + "/" + f.chemin, nom_temporaire(f.chemin), f.chemin,
-        registre_.count(f.chemin) > 0, [&](std::uint64_t octets) {
-          avancement_.octets_faits = deja + std::min(octets, f.taille);
-          obs_.progression(avancement_);
-          return !arret_;
+  // The files [debut, fin) over every connection; returns when all have ended.
+  void envoyer_cote_a_cote(const std::vector<FichierLocal>& fichiers, std::size_t debut,
+                           std::size_t fin) {
+    std::atomic<std::size_t> suivant{debut};
+    auto travailler = [&](std::size_t connexion) {
+      for (std::size_t i = suivant++; i < fin && !echoue_; i = suivant++) {
+        envoyer(fichiers[i], connexion);
+      }
+    };
+    const std::size_t nb = std::min(connexions_.size(), fin - debut);
+    std::vector<std::thread> fils;
+    for (std::size_t k = 1; k < nb; ++k) fils.emplace_back(travailler, k);
+    travailler(0);
+    for (auto& f : fils) f.join();
+  }
+
+  void envoyer(const FichierLocal& f, std::size_t connexion) {
+    bool remplace = false;
+    {
+      std::lock_guard<std::mutex> garde(verrou_);
+      if (echoue_) return;
+      if (arret_) return arreter(f.chemin);
+      avancement_.fichier = f.chemin;
+      obs_.message("Envoi de « " + f.chemin + " »");
+      obs_.progression(avancement_);
+      remplace = registre_.count(f.chemin) > 0;
+    }
+    const IssueTransfert issue = connexions_[connexion]->envoyer(
+        demande_.dossier_site + "/" + f.chemin, nom_temporaire(f.chemin), f.chemin, remplace,
+        [&](std::uint64_t octets) {
+          std::lock_guard<std::mutex> garde(verrou_);
+          en_cours_[connexion] = std::min(octets, f.taille);
+          progression();
+          return !arret_ && !echoue_;
         });
-    if (!issue.ok()) return echouer_transfert(issue, f.chemin);
+    std::lock_guard<std::mutex> garde(verrou_);
+    en_cours_[connexion] = 0;
+    if (!issue.ok()) {
+      // Another connection's failure or the stop made this one give up: not a failure of
+      // its own.
+      if (!echoue_) echouer_transfert(issue, f.chemin);
+      progression();
+      return;
+    }
     registre_[f.chemin] = FichierEnvoye{f.taille, f.hash};
-    avancement_.octets_faits = deja + f.taille;
+    octets_arrives_ += f.taille;
     ++avancement_.fichiers_faits;
     ++bilan_.envoyes;
     bilan_.octets += f.taille;
-    obs_.progression(avancement_);
-    return sauvegarder_de_temps_en_temps();
+    progression();
+    sauvegarder_de_temps_en_temps();
   }
 
-  bool supprimer(const std::string& nom) {
+  void supprimer(const std::string& nom) {
+    std::lock_guard<std::mutex> garde(verrou_);
     if (arret_) return arreter(nom);
     avancement_.fichier = nom;
     obs_.message("Retrait de « " + nom + " » du serveur");
-    const IssueTransfert issue = transfert_.supprimer(nom);
+    const IssueTransfert issue = connexions_[0]->supprimer(nom);
     // Already gone (removed by hand, or by a publication killed before its record): the
     // aim is reached.
     if (!issue.ok() && issue.nature != NatureEchec::introuvable) {
@@ -103,20 +148,28 @@ class Conducteur {
     ++avancement_.fichiers_faits;
     ++bilan_.supprimes;
     obs_.progression(avancement_);
-    return sauvegarder_de_temps_en_temps();
+    sauvegarder_de_temps_en_temps();
   }
 
-  bool sauvegarder_de_temps_en_temps() {
+  // Under verrou_.
+  void progression() {
+    std::uint64_t octets = octets_arrives_;
+    for (std::uint64_t n : en_cours_) octets += n;
+    avancement_.octets_faits = octets;
+    obs_.progression(avancement_);
+  }
+
+  // Under verrou_.
+  void sauvegarder_de_temps_en_temps() {
     ++depuis_sauvegarde_;
     if (depuis_sauvegarde_ < k_fichiers_par_sauvegarde &&
         std::chrono::steady_clock::now() - derniere_sauvegarde_ < k_delai_sauvegarde) {
-      return true;
+      return;
     }
     if (auto s = sauvegarder(); !s.ok()) {
+      echoue_ = true;
       echouer(s.error());
-      return false;
     }
-    return true;
   }
 
   Status sauvegarder() {
@@ -126,11 +179,14 @@ class Conducteur {
                            adresse_affichee(demande_.destination));
   }
 
-  bool arreter(const std::string& fichier) {
-    return echouer_transfert(IssueTransfert{NatureEchec::arrete, {}, {}}, fichier);
+  // Under verrou_.
+  void arreter(const std::string& fichier) {
+    echouer_transfert(IssueTransfert{NatureEchec::arrete, {}, {}}, fichier);
   }
 
-  bool echouer_transfert(const IssueTransfert& issue, const std::string& fichier) {
+  // Under verrou_ (or alone).
+  void echouer_transfert(const IssueTransfert& issue, const std::string& fichier) {
+    echoue_ = true;
     bilan_.echec = issue;
     bilan_.fichier_en_echec = fichier;
     // A refused connection concerns no file in particular.
@@ -139,13 +195,12 @@ class Conducteur {
                            issue.nature != NatureEchec::disque_plein &&
                            issue.nature != NatureEchec::introuvable &&
                            issue.nature != NatureEchec::autre;
-    std::string texte = issue.nature == NatureEchec::arrete
-                            ? "Publication arrêtée à votre demande"
-                            : texte_echec(issue, connexion ? std::string() : fichier,
-                                          demande_.destination);
+    const std::string texte = issue.nature == NatureEchec::arrete
+                                  ? "Publication arrêtée à votre demande."
+                                  : texte_echec(issue, connexion ? std::string() : fichier,
+                                                demande_.destination);
     if (auto s = sauvegarder(); !s.ok()) avertir(s.error());
     echouer(texte + resume_partiel());
-    return false;
   }
 
   std::string resume_partiel() const {
@@ -156,6 +211,7 @@ class Conducteur {
   }
 
   BilanPublication& echouer(const std::string& message) {
+    echoue_ = true;
     bilan_.reussi = false;
     bilan_.message = message;
     obs_.message(message);
@@ -186,12 +242,16 @@ class Conducteur {
   }
 
   const DemandePublication& demande_;
-  Transfert& transfert_;
+  const std::vector<Transfert*>& connexions_;
   ObservateurPublication& obs_;
   const std::atomic<bool>& arret_;
+  std::mutex verrou_;  // everything below, and the observer
+  std::atomic<bool> echoue_{false};
   BilanPublication bilan_;
   Registre registre_;
   AvancementPublication avancement_;
+  std::uint64_t octets_arrives_ = 0;
+  std::vector<std::uint64_t> en_cours_;  // bytes of the file under way, per connection
   std::size_t depuis_sauvegarde_ = 0;
   std::chrono::steady_clock::time_point derniere_sauvegarde_ = std::chrono::steady_clock::now();
 };
@@ -200,7 +260,14 @@ class Conducteur {
 
 BilanPublication publier(const DemandePublication& demande, Transfert& transfert,
                          ObservateurPublication& observateur, const std::atomic<bool>& arret) {
-  return Conducteur(demande, transfert, observateur, arret).executer();
+  return publier(demande, std::vector<Transfert*>{&transfert}, observateur, arret);
+}
+
+BilanPublication publier(const DemandePublication& demande,
+                         const std::vector<Transfert*>& connexions,
+                         ObservateurPublication& observateur, const std::atomic<bool>& arret) {
+  if (connexions.empty()) return BilanPublication{};
+  return Conducteur(demande, connexions, observateur, arret).executer();
 }
 
 }  // namespace galerion

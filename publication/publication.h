@@ -14,6 +14,10 @@
 
 namespace galerion {
 
+// Connections a publication opens by default: round trips, not bandwidth, bound the sending of
+// many small files, and hosts commonly allow a few connections per user.
+constexpr std::size_t k_connexions_publication = 3;
+
 struct AvancementPublication {
   std::size_t fichiers_faits = 0;
   std::size_t fichiers_total = 0;  // files to send and to remove
@@ -49,6 +53,14 @@ struct DemandePublication {
 };
 
 BilanPublication publier(const DemandePublication& demande, Transfert& transfert,
+                         ObservateurPublication& observateur, const std::atomic<bool>& arret);
+
+// The same over several connections to the destination, each used by one thread: the files
+// of one kind go side by side, a kind starts once the one before has fully arrived, and the
+// very first file goes alone so that the server's key or a refused password is met once.
+// The observer is called by one thread at a time.
+BilanPublication publier(const DemandePublication& demande,
+                         const std::vector<Transfert*>& connexions,
                          ObservateurPublication& observateur, const std::atomic<bool>& arret);
 
 }  // namespace galerion

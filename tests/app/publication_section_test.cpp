@@ -220,7 +220,7 @@ class SectionPublicationTest : public QObject {
     QCOMPARE(journal_.questions.size(), 1);
     QVERIFY(journal_.questions[0].contains(QString::fromLatin1(k_empreinte)));
     QVERIFY(journal_.questions[0].contains(QString::fromUtf8("« exemple.fr » (port 2222)")));
-    QCOMPARE(serveur_.connexions.size(), std::size_t{reponse ? 2u : 1u});
+    QCOMPARE(serveur_.connexions.size(), (reponse ? 2 : 1) * k_connexions_publication);
     QCOMPARE(serveur_.connexions.front().empreinte_acceptee, std::string());
     if (reponse) QCOMPARE(serveur_.connexions.back().empreinte_acceptee, std::string(k_empreinte));
     if (!reponse) QVERIFY(serveur_.fichiers.empty());

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "../core/temp_dir.h"
 #include "fausse_connexion.h"
+#include "publication/plan.h"
 #include "publication/registre.h"
 
 namespace galerion {
@@ -231,6 +235,102 @@ TEST_F(Publication, UnDossierDeSiteAbsentEstUnEchecNomme) {
   EXPECT_FALSE(bilan.reussi);
   EXPECT_NE(bilan.message.find(dossier_ / "absent"), std::string::npos) << bilan.message;
   EXPECT_TRUE(serveur.journal.empty());
+}
+
+}  // namespace
+}  // namespace galerion
+
+namespace galerion {
+namespace {
+
+// Several connections to one server, which notes when each file starts and ends.
+struct ServeurPartage {
+  std::mutex verrou;
+  std::vector<std::string> evenements;  // "debut X", "fin X"
+  std::map<std::string, std::string> fichiers;
+  std::string refuser;  // a file whose sending fails
+};
+
+class ConnexionPartagee final : public Transfert {
+ public:
+  explicit ConnexionPartagee(ServeurPartage& s) : s_(s) {}
+  IssueTransfert envoyer(const std::string& local, const std::string&, const std::string& final,
+                         bool, const std::function<bool(std::uint64_t)>& avance) override {
+    {
+      std::lock_guard<std::mutex> g(s_.verrou);
+      s_.evenements.push_back("debut " + final);
+    }
+    // Long enough for the others to start beside it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!avance(1)) return {NatureEchec::arrete, {}, {}};
+    std::lock_guard<std::mutex> g(s_.verrou);
+    if (final == s_.refuser) return {NatureEchec::permission, "553 Refusé", {}};
+    s_.fichiers[final] = lire_fichier(local);
+    s_.evenements.push_back("fin " + final);
+    return {};
+  }
+  IssueTransfert supprimer(const std::string& chemin) override {
+    std::lock_guard<std::mutex> g(s_.verrou);
+    s_.fichiers.erase(chemin);
+    return {};
+  }
+
+ private:
+  ServeurPartage& s_;
+};
+
+TEST_F(Publication, PlusieursConnexionsGardentLOrdreDesGenres) {
+  for (int i = 0; i < 12; ++i) ecrire("jpeg/P" + std::to_string(i) + ".JPG", std::to_string(i));
+  ServeurPartage serveur;
+  ConnexionPartagee a(serveur), b(serveur), c(serveur);
+  const BilanPublication bilan =
+      publier(demande_, std::vector<Transfert*>{&a, &b, &c}, obs_, arret_);
+  ASSERT_TRUE(bilan.reussi) << bilan.message;
+  EXPECT_EQ(serveur.fichiers, site_en_memoire());
+  EXPECT_EQ(registre().size(), serveur.fichiers.size());
+
+  std::map<std::string, std::size_t> debut, fin;
+  for (std::size_t i = 0; i < serveur.evenements.size(); ++i) {
+    const std::string& e = serveur.evenements[i];
+    (e.rfind("debut ", 0) == 0 ? debut[e.substr(6)] : fin[e.substr(4)]) = i;
+  }
+  // The first file alone; then no file starts before every file of an earlier kind ended.
+  EXPECT_EQ(serveur.evenements[1], "fin " + serveur.evenements[0].substr(6));
+  for (const auto& [x, dx] : debut) {
+    for (const auto& [y, fy] : fin) {
+      if (rang_envoi(y) < rang_envoi(x)) {
+        EXPECT_LT(fy, dx) << y << " avant " << x;
+      }
+    }
+  }
+  // Side by side indeed: some image started before the previous one ended.
+  bool cote_a_cote = false;
+  for (std::size_t i = 2; i + 1 < serveur.evenements.size(); ++i) {
+    if (serveur.evenements[i].rfind("debut ", 0) == 0 &&
+        serveur.evenements[i + 1].rfind("debut ", 0) == 0) {
+      cote_a_cote = true;
+    }
+  }
+  EXPECT_TRUE(cote_a_cote);
+  const AvancementPublication& dernier = obs_.avancements.back();
+  EXPECT_EQ(dernier.octets_faits, dernier.octets_total);
+}
+
+TEST_F(Publication, PlusieursConnexionsEtUnEchecLeRegistreResteExact) {
+  for (int i = 0; i < 12; ++i) ecrire("jpeg/P" + std::to_string(i) + ".JPG", std::to_string(i));
+  ServeurPartage serveur;
+  serveur.refuser = "jpeg/P5.JPG";
+  ConnexionPartagee a(serveur), b(serveur), c(serveur);
+  const BilanPublication bilan =
+      publier(demande_, std::vector<Transfert*>{&a, &b, &c}, obs_, arret_);
+  EXPECT_FALSE(bilan.reussi);
+  EXPECT_EQ(bilan.message.rfind("Échec de l'envoi de « jpeg/P5.JPG » : le serveur refuse", 0),
+            0u)
+      << bilan.message;
+  Registre arrives = registre();
+  EXPECT_EQ(arrives.size(), serveur.fichiers.size());
+  for (const auto& [nom, _] : serveur.fichiers) EXPECT_EQ(arrives.count(nom), 1u) << nom;
+  for (const auto& [nom, _] : serveur.fichiers) EXPECT_EQ(rang_envoi(nom), Rang::image) << nom;
 }
 
 }  // namespace
