@@ -92,9 +92,9 @@ class TransfertCurl final : public Transfert {
     fstat(fileno(f.get()), &st);
 
     ListeCurl apres;
-    const std::string renommer = "rename " + entre_guillemets(o_.destination.chemin + temporaire) +
-                                 " " + entre_guillemets(o_.destination.chemin + final);
-    const std::string retirer = "rm " + entre_guillemets(o_.destination.chemin + final);
+    const std::string renommer = "rename " + entre_guillemets(chemin_sftp(temporaire)) + " " +
+                                 entre_guillemets(chemin_sftp(final));
+    const std::string retirer = "rm " + entre_guillemets(chemin_sftp(final));
     if (sftp()) {
       // OpenSSH's rename does not replace: the old file goes just before the new one
       // takes its name, so a visitor may miss it for an instant, never get half of it.
@@ -118,7 +118,7 @@ class TransfertCurl final : public Transfert {
       // Sent but not renamed: a file of that name was there after all (another machine
       // published it).
       ListeCurl commandes;
-      commandes.ajouter(retirer);
+      commandes.ajouter("*" + retirer);
       commandes.ajouter(renommer);
       preparer(base_);
       curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
@@ -133,7 +133,7 @@ class TransfertCurl final : public Transfert {
     const std::string dossier = barre == std::string::npos ? "" : chemin.substr(0, barre + 1);
     ListeCurl commandes;
     if (sftp()) {
-      commandes.ajouter("rm " + entre_guillemets(o_.destination.chemin + chemin));
+      commandes.ajouter("rm " + entre_guillemets(chemin_sftp(chemin)));
     } else {
       commandes.ajouter("DELE " + nom_seul(chemin));
     }
@@ -155,6 +155,14 @@ class TransfertCurl final : public Transfert {
 
  private:
   bool sftp() const { return o_.destination.protocole == Protocole::sftp; }
+
+  // A path for an SFTP command. "/~/" in the address is the home folder, where the SFTP
+  // server starts: a path relative to it.
+  std::string chemin_sftp(const std::string& relatif) const {
+    const std::string& dossier = o_.destination.chemin;
+    if (dossier.rfind("/~/", 0) == 0) return dossier.substr(3) + relatif;
+    return dossier + relatif;
+  }
 
   static std::string nom_seul(const std::string& chemin) {
     const std::size_t barre = chemin.rfind('/');

@@ -370,6 +370,17 @@ class Refus(unittest.TestCase):
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(arbre(distant), arbre(self.site))
 
+    def test_sftp_depuis_le_dossier_personnel(self):
+        """sftp://serveur/~/dossier/ starts from the user's home folder (the test's folder)."""
+        client = self.nouveau_client("tilde", cle=True)
+        _, ligne = serveurs.cle_hote()
+        client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, ligne))
+        adresse = "sftp://%s@127.0.0.1:%d/~/chez moi/album/" % (sp.UTILISATEUR, self.port_ssh)
+        r = client.publier(self.site, adresse.replace(" ", "%20"),
+                           mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(arbre(os.path.join(serveurs.maison, "chez moi", "album")), arbre(self.site))
+
     def test_serveur_absent(self):
         client = self.nouveau_client("absent")
         port = sp.port_libre()

@@ -64,7 +64,10 @@ class Serveurs:
         subprocess.run(["chpasswd"], input="%s:%s\n" % (UTILISATEUR, self.mot_de_passe),
                        text=True, check=True, capture_output=True)
         # vsftpd enters the home folder before its local_root.
-        executer("usermod", "--unlock", "--home", dossier, UTILISATEUR)
+        self.maison = os.path.join(dossier, "maison")
+        os.makedirs(self.maison, exist_ok=True)
+        shutil.chown(self.maison, UTILISATEUR, UTILISATEUR)
+        executer("usermod", "--unlock", "--home", self.maison, UTILISATEUR)
 
     def dossier_servi(self, nom):
         """A folder the test user may write, served by both servers."""
