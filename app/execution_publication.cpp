@@ -9,7 +9,8 @@ namespace galerion {
 ExecutionPublication::ExecutionPublication(DemandePublication demande, OptionsTransfert options,
                                            const FabriqueTransfert& fabrique, QObject* parent)
     : QObject(parent), demande_(std::move(demande)) {
-  for (std::size_t i = 0; i < k_connexions_publication; ++i) connexions_.push_back(fabrique(options));
+  for (std::size_t i = 0; i < k_connexions_publication; ++i)
+    connexions_.push_back(fabrique(options));
   effacer_secret(options.mot_de_passe);
   qRegisterMetaType<AvancementPublication>();
   qRegisterMetaType<BilanPublication>();

@@ -38,8 +38,9 @@ SectionPublication::SectionPublication(QWidget* parent, Dialogues& dialogues,
   auto* l = new QGridLayout(this);
   adresse_ = nouvelle_zone(this, "publication_adresse", "");
   adresse_->setPlaceholderText(QStringLiteral("sftp://serveur.fr/www/album/"));
-  adresse_->setToolTip(u8("Adresse du dossier du site sur le serveur : ftp://, ftps:// (TLS "
-                          "explicite) ou sftp://, avec le port s'il le faut."));
+  adresse_->setToolTip(
+      u8("Adresse du dossier du site sur le serveur : ftp://, ftps:// (TLS "
+         "explicite) ou sftp://, avec le port s'il le faut."));
   utilisateur_ = nouvelle_zone(this, "publication_utilisateur", "");
   mot_de_passe_ = nouvelle_zone(this, "publication_mot_de_passe", "");
   mot_de_passe_->setEchoMode(QLineEdit::Password);
@@ -129,8 +130,9 @@ void SectionPublication::publier_click(const std::string& empreinte_acceptee) {
   execution_ = new ExecutionPublication(std::move(demande), std::move(options), fabrique_);
   connect(execution_, &ExecutionPublication::message_recu, etat_, &QLabel::setText,
           Qt::QueuedConnection);
-  connect(execution_, &ExecutionPublication::avertissement_recu, this,
-          [this](const QString& t) { dialogues_.signaler(this, t); }, Qt::QueuedConnection);
+  connect(
+      execution_, &ExecutionPublication::avertissement_recu, this,
+      [this](const QString& t) { dialogues_.signaler(this, t); }, Qt::QueuedConnection);
   connect(execution_, &ExecutionPublication::progression_recue, this, &SectionPublication::afficher,
           Qt::QueuedConnection);
   connect(execution_, &ExecutionPublication::termine, this, &SectionPublication::fin,
@@ -152,8 +154,8 @@ void SectionPublication::arreter_click() {
 
 void SectionPublication::afficher(const AvancementPublication& a) {
   const std::uint64_t total = a.octets_total > 0 ? a.octets_total : 1;
-  avancement_->setValue(
-      a.fichiers_total == 0 ? 1000 : static_cast<int>(1000 * a.octets_faits / total));
+  avancement_->setValue(a.fichiers_total == 0 ? 1000
+                                              : static_cast<int>(1000 * a.octets_faits / total));
   etat_->setText(QStringLiteral("%1/%2 fichiers, %3/%4 Ko  %5")
                      .arg(a.fichiers_faits)
                      .arg(a.fichiers_total)
@@ -210,10 +212,9 @@ QWidget* creer_section_publication(FenetrePrincipale& fenetre, QWidget* parent,
                      *lancer_actif = fenetre.controles().lancer->isEnabled();
                      fenetre.controles().lancer->setEnabled(false);
                    });
-  QObject::connect(section, &SectionPublication::publication_terminee, &fenetre,
-                   [&fenetre, lancer_actif] {
-                     fenetre.controles().lancer->setEnabled(*lancer_actif);
-                   });
+  QObject::connect(
+      section, &SectionPublication::publication_terminee, &fenetre,
+      [&fenetre, lancer_actif] { fenetre.controles().lancer->setEnabled(*lancer_actif); });
   return section;
 }
 

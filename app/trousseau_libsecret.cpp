@@ -8,13 +8,19 @@ namespace galerion {
 namespace {
 
 const SecretSchema* schema() {
-  static const SecretSchema s = {
-      "fr.galerion.Publication",
-      SECRET_SCHEMA_NONE,
-      {{"adresse", SECRET_SCHEMA_ATTRIBUTE_STRING},
-       {"utilisateur", SECRET_SCHEMA_ATTRIBUTE_STRING},
-       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema s = {"fr.galerion.Publication",
+                                 SECRET_SCHEMA_NONE,
+                                 {{"adresse", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                  {"utilisateur", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                  {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
   return &s;
 }
 
@@ -54,9 +60,11 @@ class TrousseauLibsecret final : public Trousseau {
       // Without a session bus address GIO would launch a bus of its own: none is running.
       const char* adresse = g_getenv("DBUS_SESSION_BUS_ADDRESS");
       const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-      gchar* bus_standard = runtime != nullptr ? g_build_filename(runtime, "bus", nullptr) : nullptr;
-      const bool bus_connu = (adresse != nullptr && adresse[0] != 0) ||
-                             (bus_standard != nullptr && g_file_test(bus_standard, G_FILE_TEST_EXISTS));
+      gchar* bus_standard =
+          runtime != nullptr ? g_build_filename(runtime, "bus", nullptr) : nullptr;
+      const bool bus_connu =
+          (adresse != nullptr && adresse[0] != 0) ||
+          (bus_standard != nullptr && g_file_test(bus_standard, G_FILE_TEST_EXISTS));
       g_free(bus_standard);
       if (!bus_connu) return disponible_ = false;
       GError* erreur = nullptr;
@@ -76,9 +84,8 @@ class TrousseauLibsecret final : public Trousseau {
                                   const std::string& utilisateur) override {
     if (!disponible()) return std::nullopt;
     GError* erreur = nullptr;
-    gchar* mdp = secret_password_lookup_sync(schema(), nullptr, &erreur, "adresse",
-                                             adresse.c_str(), "utilisateur", utilisateur.c_str(),
-                                             nullptr);
+    gchar* mdp = secret_password_lookup_sync(schema(), nullptr, &erreur, "adresse", adresse.c_str(),
+                                             "utilisateur", utilisateur.c_str(), nullptr);
     g_clear_error(&erreur);
     if (mdp == nullptr) return std::nullopt;
     std::string texte(mdp);

@@ -50,7 +50,8 @@ class ObservateurPublicationTerminal final : public ObservateurPublication {
 };
 
 bool nombre_valide(const std::string& texte, long& valeur) {
-  if (texte.empty() || texte.size() > 9 || texte.find_first_not_of("0123456789") != std::string::npos) {
+  if (texte.empty() || texte.size() > 9 ||
+      texte.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   valeur = std::stol(texte);

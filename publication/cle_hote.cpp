@@ -17,12 +17,14 @@ namespace galerion {
 DecisionCle decider_cle(EtatCle etat, const std::string& empreinte,
                         const std::string& empreinte_acceptee) {
   switch (etat) {
-    case EtatCle::connue: return DecisionCle::accepter;
+    case EtatCle::connue:
+      return DecisionCle::accepter;
     case EtatCle::inconnue:
       return !empreinte.empty() && empreinte == empreinte_acceptee
                  ? DecisionCle::accepter_et_retenir
                  : DecisionCle::refuser;
-    case EtatCle::changee: return DecisionCle::refuser;
+    case EtatCle::changee:
+      return DecisionCle::refuser;
   }
   return DecisionCle::refuser;
 }

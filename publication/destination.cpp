@@ -128,9 +128,15 @@ int port_effectif(const Destination& d) {
 std::string adresse_affichee(const Destination& d) {
   std::string texte;
   switch (d.protocole) {
-    case Protocole::ftp: texte = "ftp://"; break;
-    case Protocole::ftps: texte = "ftps://"; break;
-    case Protocole::sftp: texte = "sftp://"; break;
+    case Protocole::ftp:
+      texte = "ftp://";
+      break;
+    case Protocole::ftps:
+      texte = "ftps://";
+      break;
+    case Protocole::sftp:
+      texte = "sftp://";
+      break;
   }
   if (!d.utilisateur.empty()) texte += encoder_segment(d.utilisateur) + "@";
   texte += d.hote.find(':') != std::string::npos ? "[" + d.hote + "]" : d.hote;

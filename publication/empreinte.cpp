@@ -85,7 +85,9 @@ std::string base64(std::string_view octets) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string sortie;
   std::size_t i = 0;
-  auto octet = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(octets[k])); };
+  auto octet = [&](std::size_t k) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(octets[k]));
+  };
   for (; i + 3 <= octets.size(); i += 3) {
     const std::uint32_t v = octet(i) << 16 | octet(i + 1) << 8 | octet(i + 2);
     for (int d = 18; d >= 0; d -= 6) sortie += k_alphabet[(v >> d) & 63];

@@ -61,7 +61,8 @@ Result<std::vector<FichierLocal>> inventaire_site(const std::string& dossier_sit
   std::error_code ec;
   const fs::path racine(dossier_site);
   if (!fs::is_directory(racine, ec)) {
-    return echec("Le dossier du site « " + dossier_site + " » n'existe pas ou n'est pas un dossier.");
+    return echec("Le dossier du site « " + dossier_site +
+                 " » n'existe pas ou n'est pas un dossier.");
   }
   fs::recursive_directory_iterator it(racine, fs::directory_options::none, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -122,10 +123,9 @@ Plan etablir_plan(const std::vector<FichierLocal>& site, const Registre& registr
       plan.suppressions.push_back(nom);
     }
   }
-  std::stable_sort(plan.suppressions.begin(), plan.suppressions.end(),
-                   [](const std::string& a, const std::string& b) {
-                     return rang_envoi(a) > rang_envoi(b);
-                   });
+  std::stable_sort(
+      plan.suppressions.begin(), plan.suppressions.end(),
+      [](const std::string& a, const std::string& b) { return rang_envoi(a) > rang_envoi(b); });
   return plan;
 }
 

@@ -57,8 +57,8 @@ class Conducteur {
     }
     obs_.message("Publication sur " + adresse_affichee(demande_.destination) + " : " +
                  nombre_fichiers(plan.envois.size()) + " à envoyer (" +
-                 taille_lisible(plan.octets) + "), " +
-                 nombre_fichiers(plan.suppressions.size()) + " à retirer.");
+                 taille_lisible(plan.octets) + "), " + nombre_fichiers(plan.suppressions.size()) +
+                 " à retirer.");
     obs_.progression(avancement_);
 
     std::size_t debut = 0;
@@ -190,15 +190,14 @@ class Conducteur {
     bilan_.echec = issue;
     bilan_.fichier_en_echec = fichier;
     // A refused connection concerns no file in particular.
-    const bool connexion = bilan_.envoyes == 0 && bilan_.supprimes == 0 &&
-                           issue.nature != NatureEchec::permission &&
-                           issue.nature != NatureEchec::disque_plein &&
-                           issue.nature != NatureEchec::introuvable &&
-                           issue.nature != NatureEchec::autre;
-    const std::string texte = issue.nature == NatureEchec::arrete
-                                  ? "Publication arrêtée à votre demande."
-                                  : texte_echec(issue, connexion ? std::string() : fichier,
-                                                demande_.destination);
+    const bool connexion =
+        bilan_.envoyes == 0 && bilan_.supprimes == 0 && issue.nature != NatureEchec::permission &&
+        issue.nature != NatureEchec::disque_plein && issue.nature != NatureEchec::introuvable &&
+        issue.nature != NatureEchec::autre;
+    const std::string texte =
+        issue.nature == NatureEchec::arrete
+            ? "Publication arrêtée à votre demande."
+            : texte_echec(issue, connexion ? std::string() : fichier, demande_.destination);
     if (auto s = sauvegarder(); !s.ok()) avertir(s.error());
     echouer(texte + resume_partiel());
   }
@@ -224,13 +223,12 @@ class Conducteur {
       bilan_.message = "Le site est déjà à jour sur " + adresse_affichee(demande_.destination) +
                        " : rien à envoyer (" + nombre_fichiers(bilan_.inchanges) + ").";
     } else {
-      bilan_.message = "Publication terminée sur " + adresse_affichee(demande_.destination) +
-                       " : " + nombre_fichiers(bilan_.envoyes) + " envoyé" +
-                       (bilan_.envoyes > 1 ? "s" : "") + " (" + taille_lisible(bilan_.octets) +
-                       "), " + nombre_fichiers(bilan_.supprimes) + " retiré" +
-                       (bilan_.supprimes > 1 ? "s" : "") + ", " +
-                       nombre_fichiers(bilan_.inchanges) + " inchangé" +
-                       (bilan_.inchanges > 1 ? "s" : "") + ".";
+      bilan_.message =
+          "Publication terminée sur " + adresse_affichee(demande_.destination) + " : " +
+          nombre_fichiers(bilan_.envoyes) + " envoyé" + (bilan_.envoyes > 1 ? "s" : "") + " (" +
+          taille_lisible(bilan_.octets) + "), " + nombre_fichiers(bilan_.supprimes) + " retiré" +
+          (bilan_.supprimes > 1 ? "s" : "") + ", " + nombre_fichiers(bilan_.inchanges) +
+          " inchangé" + (bilan_.inchanges > 1 ? "s" : "") + ".";
     }
     obs_.message(bilan_.message);
     return bilan_;

@@ -20,8 +20,8 @@ constexpr const char* k_entete = "galerion-publication 1";
 std::string dossier_registres() {
   const char* etat = std::getenv("XDG_STATE_HOME");
   // A relative XDG path is to be ignored, as the base directory convention says.
-  std::string base = etat != nullptr && etat[0] == '/' ? std::string(etat)
-                                                       : dossier_personnel() + "/.local/state";
+  std::string base =
+      etat != nullptr && etat[0] == '/' ? std::string(etat) : dossier_personnel() + "/.local/state";
   return base + "/galerion/publications/";
 }
 
@@ -49,8 +49,8 @@ Result<Registre> lire_registre(const std::string& chemin) {
     }
     const std::string hash = ligne.substr(0, a);
     const std::string taille = ligne.substr(a + 1, b - a - 1);
-    if (hash.find_first_not_of("0123456789abcdef") != std::string::npos ||
-        taille.size() > 19 || taille.find_first_not_of("0123456789") != std::string::npos) {
+    if (hash.find_first_not_of("0123456789abcdef") != std::string::npos || taille.size() > 19 ||
+        taille.find_first_not_of("0123456789") != std::string::npos) {
       return illisible();
     }
     registre[ligne.substr(b + 1)] = FichierEnvoye{std::stoull(taille), hash};

@@ -74,8 +74,8 @@ std::optional<EntreeNetrc> chercher_netrc(std::string_view contenu, const std::s
         ++i;
       }
     }
-    const bool login_convient = utilisateur.empty() || entree.login.empty() ||
-                                entree.login == utilisateur;
+    const bool login_convient =
+        utilisateur.empty() || entree.login.empty() || entree.login == utilisateur;
     if (!login_convient) continue;
     if (!defaut && machine == hote) return entree;
     if (defaut && !par_defaut) par_defaut = entree;

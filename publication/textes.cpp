@@ -9,17 +9,23 @@ std::string serveur(const Destination& d) {
 
 std::string raison(const IssueTransfert& issue, const Destination& d) {
   switch (issue.nature) {
-    case NatureEchec::aucune: return "aucune erreur";
+    case NatureEchec::aucune:
+      return "aucune erreur";
     case NatureEchec::identifiants:
       return "le serveur " + serveur(d) + " a refusé l'utilisateur « " + d.utilisateur +
              " » ou son mot de passe (ou sa clé SSH)";
-    case NatureEchec::hote_inconnu: return "le serveur « " + d.hote + " » est introuvable (nom inconnu)";
+    case NatureEchec::hote_inconnu:
+      return "le serveur « " + d.hote + " » est introuvable (nom inconnu)";
     case NatureEchec::connexion_refusee:
       return "la connexion au serveur " + serveur(d) + " a été refusée ou a échoué";
-    case NatureEchec::permission: return "le serveur refuse l'opération (permission refusée)";
-    case NatureEchec::disque_plein: return "le disque du serveur est plein (ou le quota est atteint)";
-    case NatureEchec::delai: return "le serveur " + serveur(d) + " ne répond plus (délai dépassé)";
-    case NatureEchec::introuvable: return "le fichier n'existe pas sur le serveur";
+    case NatureEchec::permission:
+      return "le serveur refuse l'opération (permission refusée)";
+    case NatureEchec::disque_plein:
+      return "le disque du serveur est plein (ou le quota est atteint)";
+    case NatureEchec::delai:
+      return "le serveur " + serveur(d) + " ne répond plus (délai dépassé)";
+    case NatureEchec::introuvable:
+      return "le fichier n'existe pas sur le serveur";
     case NatureEchec::cle_hote_inconnue:
       return "la clé du serveur " + serveur(d) + " est inconnue (empreinte " + issue.empreinte +
              "). Vérifiez cette empreinte auprès de votre hébergeur, puis acceptez-la";
@@ -33,8 +39,10 @@ std::string raison(const IssueTransfert& issue, const Destination& d) {
              " n'est pas reconnu (pour un certificat auto-signé, indiquez-le au programme)";
     case NatureEchec::tls_indisponible:
       return "le serveur " + serveur(d) + " ne propose pas de connexion chiffrée (TLS)";
-    case NatureEchec::arrete: return "publication arrêtée à votre demande";
-    case NatureEchec::autre: return "le transfert a échoué";
+    case NatureEchec::arrete:
+      return "publication arrêtée à votre demande";
+    case NatureEchec::autre:
+      return "le transfert a échoué";
   }
   return "le transfert a échoué";
 }
@@ -43,9 +51,9 @@ std::string raison(const IssueTransfert& issue, const Destination& d) {
 
 std::string texte_echec(const IssueTransfert& issue, const std::string& fichier,
                         const Destination& destination) {
-  std::string texte = fichier.empty() ? "Échec de la publication sur " +
-                                            adresse_affichee(destination) + " : "
-                                      : "Échec de l'envoi de « " + fichier + " » : ";
+  std::string texte = fichier.empty()
+                          ? "Échec de la publication sur " + adresse_affichee(destination) + " : "
+                          : "Échec de l'envoi de « " + fichier + " » : ";
   texte += raison(issue, destination);
   if (!issue.reponse.empty() && issue.nature != NatureEchec::arrete) {
     texte += " (réponse : " + issue.reponse + ")";

@@ -139,7 +139,8 @@ class TransfertCurl final : public Transfert {
     }
     preparer(base_ + encoder_chemin(dossier));
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl_, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+    curl_easy_setopt(curl_, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                     static_cast<long>(CURLFTP_CREATE_DIR_NONE));
     // FTP: after entering the folder; SFTP paths are absolute.
     curl_easy_setopt(curl_, sftp() ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, commandes.liste);
     IssueTransfert issue = executer();
@@ -147,7 +148,8 @@ class TransfertCurl final : public Transfert {
       // FTP answers 550 to a missing file as to a refusal: ask whether it is still there.
       preparer(base_ + encoder_chemin(chemin));
       curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-      curl_easy_setopt(curl_, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+      curl_easy_setopt(curl_, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                       static_cast<long>(CURLFTP_CREATE_DIR_NONE));
       if (executer().nature == NatureEchec::introuvable) issue.nature = NatureEchec::introuvable;
     }
     return issue;
@@ -190,7 +192,8 @@ class TransfertCurl final : public Transfert {
       curl_easy_setopt(c, CURLOPT_USERNAME, o_.destination.utilisateur.c_str());
     }
     if (!o_.mot_de_passe.empty()) curl_easy_setopt(c, CURLOPT_PASSWORD, o_.mot_de_passe.c_str());
-    curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                     static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &TransfertCurl::rappel_avance);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -247,19 +250,41 @@ class TransfertCurl final : public Transfert {
       return issue;
     }
     switch (code) {
-      case CURLE_LOGIN_DENIED: issue.nature = NatureEchec::identifiants; break;
-      case CURLE_COULDNT_RESOLVE_HOST: issue.nature = NatureEchec::hote_inconnu; break;
-      case CURLE_COULDNT_CONNECT: issue.nature = NatureEchec::connexion_refusee; break;
-      case CURLE_OPERATION_TIMEDOUT: issue.nature = NatureEchec::delai; break;
-      case CURLE_REMOTE_DISK_FULL: issue.nature = NatureEchec::disque_plein; break;
-      case CURLE_REMOTE_ACCESS_DENIED: issue.nature = NatureEchec::permission; break;
-      case CURLE_REMOTE_FILE_NOT_FOUND: issue.nature = NatureEchec::introuvable; break;
-      case CURLE_ABORTED_BY_CALLBACK: issue.nature = NatureEchec::arrete; break;
-      case CURLE_USE_SSL_FAILED: issue.nature = NatureEchec::tls_indisponible; break;
+      case CURLE_LOGIN_DENIED:
+        issue.nature = NatureEchec::identifiants;
+        break;
+      case CURLE_COULDNT_RESOLVE_HOST:
+        issue.nature = NatureEchec::hote_inconnu;
+        break;
+      case CURLE_COULDNT_CONNECT:
+        issue.nature = NatureEchec::connexion_refusee;
+        break;
+      case CURLE_OPERATION_TIMEDOUT:
+        issue.nature = NatureEchec::delai;
+        break;
+      case CURLE_REMOTE_DISK_FULL:
+        issue.nature = NatureEchec::disque_plein;
+        break;
+      case CURLE_REMOTE_ACCESS_DENIED:
+        issue.nature = NatureEchec::permission;
+        break;
+      case CURLE_REMOTE_FILE_NOT_FOUND:
+        issue.nature = NatureEchec::introuvable;
+        break;
+      case CURLE_ABORTED_BY_CALLBACK:
+        issue.nature = NatureEchec::arrete;
+        break;
+      case CURLE_USE_SSL_FAILED:
+        issue.nature = NatureEchec::tls_indisponible;
+        break;
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CACERT_BADFILE:
-      case CURLE_SSL_ISSUER_ERROR: issue.nature = NatureEchec::certificat; break;
-      default: issue.nature = NatureEchec::autre; break;
+      case CURLE_SSL_ISSUER_ERROR:
+        issue.nature = NatureEchec::certificat;
+        break;
+      default:
+        issue.nature = NatureEchec::autre;
+        break;
     }
     if (issue.nature == NatureEchec::autre) {
       // What FTP's reply codes and SFTP's statuses say when libcurl's code is general.
@@ -272,7 +297,8 @@ class TransfertCurl final : public Transfert {
         issue.nature = NatureEchec::permission;
       } else if (texte.find("No such file") != std::string::npos) {
         issue.nature = NatureEchec::introuvable;
-      } else if (texte.find("pace") != std::string::npos && texte.find("o space") != std::string::npos) {
+      } else if (texte.find("pace") != std::string::npos &&
+                 texte.find("o space") != std::string::npos) {
         issue.nature = NatureEchec::disque_plein;
       }
       if (sftp() && issue.reponse != texte && !texte.empty()) issue.reponse = texte;
@@ -311,7 +337,8 @@ class TransfertCurl final : public Transfert {
                                                                   : EtatCle::inconnue;
     t->empreinte_vue_ = empreinte_ssh(brute);
     switch (decider_cle(etat, t->empreinte_vue_, t->o_.empreinte_acceptee)) {
-      case DecisionCle::accepter: return CURLKHSTAT_FINE;
+      case DecisionCle::accepter:
+        return CURLKHSTAT_FINE;
       case DecisionCle::accepter_et_retenir: {
         std::array<unsigned char, 20> sel{};
         RAND_bytes(sel.data(), static_cast<int>(sel.size()));
@@ -324,7 +351,9 @@ class TransfertCurl final : public Transfert {
         t->o_.empreinte_acceptee.clear();
         return CURLKHSTAT_FINE;
       }
-      case DecisionCle::refuser: t->cle_ = etat; return CURLKHSTAT_REJECT;
+      case DecisionCle::refuser:
+        t->cle_ = etat;
+        return CURLKHSTAT_REJECT;
     }
     return CURLKHSTAT_REJECT;
   }

@@ -108,7 +108,9 @@ class SectionPublicationTest : public QObject {
   }
 
   template <typename T>
-  T* c(const char* nom) { return controle<T>(section_.get(), nom); }
+  T* c(const char* nom) {
+    return controle<T>(section_.get(), nom);
+  }
 
   void remplir(const char* adresse, const char* utilisateur, const char* mot_de_passe) {
     c<QLineEdit>("publication_adresse")->setText(QString::fromUtf8(adresse));

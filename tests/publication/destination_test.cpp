@@ -1,8 +1,9 @@
+#include "publication/destination.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "publication/destination.h"
 #include "publication/textes.h"
 
 namespace galerion {
@@ -115,8 +116,7 @@ TEST(TextesEchec, NommentLeFichierLeServeurEtSaReponse) {
     if (c.fichier[0] != 0) {
       EXPECT_EQ(texte.rfind("Échec de l'envoi de « jpeg/A.JPG » : ", 0), 0u) << texte;
     } else {
-      EXPECT_EQ(texte.rfind("Échec de la publication sur sftp://marie@exemple.fr:2222/www/", 0),
-                0u)
+      EXPECT_EQ(texte.rfind("Échec de la publication sur sftp://marie@exemple.fr:2222/www/", 0), 0u)
           << texte;
     }
   }

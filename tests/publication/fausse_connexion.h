@@ -17,8 +17,8 @@ namespace galerion {
 
 class FausseConnexion final : public Transfert {
  public:
-  std::map<std::string, std::string> fichiers;  // remote path -> bytes
-  std::vector<std::string> journal;             // "envoi X", "suppression X"
+  std::map<std::string, std::string> fichiers;   // remote path -> bytes
+  std::vector<std::string> journal;              // "envoi X", "suppression X"
   std::map<std::string, IssueTransfert> echecs;  // remote final path -> failure
   std::function<void(const std::string&)> apres_envoi;
   std::function<void(const std::string&)> pendant_envoi;  // half the bytes are there

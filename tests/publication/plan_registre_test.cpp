@@ -13,12 +13,18 @@ namespace {
 
 TEST(Plan, RangDEnvoiSelonLeGenreDeFichier) {
   const std::pair<const char*, Rang> cas[] = {
-      {"jpeg/A.JPG", Rang::image},        {"mini/a.jpeg", Rang::image},
-      {"back.gif", Rang::image},          {"liste.dat", Rang::donnees},
-      {"son.mp3", Rang::donnees},         {"LISEZMOI", Rang::donnees},
-      {"jpeg/A.html", Rang::page},        {"framep.html", Rang::page},
-      {"diaporama.php", Rang::page},      {"index.html", Rang::entree},
-      {"page00.html", Rang::entree},      {"sous/index.html", Rang::page},
+      {"jpeg/A.JPG", Rang::image},
+      {"mini/a.jpeg", Rang::image},
+      {"back.gif", Rang::image},
+      {"liste.dat", Rang::donnees},
+      {"son.mp3", Rang::donnees},
+      {"LISEZMOI", Rang::donnees},
+      {"jpeg/A.html", Rang::page},
+      {"framep.html", Rang::page},
+      {"diaporama.php", Rang::page},
+      {"index.html", Rang::entree},
+      {"page00.html", Rang::entree},
+      {"sous/index.html", Rang::page},
       {"dossier.jpg/notes", Rang::donnees},
   };
   for (const auto& [nom, rang] : cas) {
@@ -37,19 +43,15 @@ TEST(Plan, NomTemporaireDansLeDossierDuFichier) {
 
 TEST(Plan, ComparaisonAvecLeRegistre) {
   const std::vector<FichierLocal> site = {
-      {"index.html", 10, "h-index"},
-      {"jpeg/A.JPG", 100, "h-a"},        // unchanged
-      {"jpeg/B.JPG", 100, "h-b2"},       // other content
-      {"jpeg/C.JPG", 101, "h-c"},        // other size, same hash recorded (cannot be: resend)
-      {"jpeg/D.JPG", 5, "h-d"},          // new
+      {"index.html", 10, "h-index"}, {"jpeg/A.JPG", 100, "h-a"},  // unchanged
+      {"jpeg/B.JPG", 100, "h-b2"},                                // other content
+      {"jpeg/C.JPG", 101, "h-c"},  // other size, same hash recorded (cannot be: resend)
+      {"jpeg/D.JPG", 5, "h-d"},    // new
   };
   Registre registre = {
-      {"index.html", {10, "h-index"}},
-      {"jpeg/A.JPG", {100, "h-a"}},
-      {"jpeg/B.JPG", {100, "h-b1"}},
-      {"jpeg/C.JPG", {100, "h-c"}},
-      {"jpeg/E.JPG", {7, "h-e"}},
-      {"jpeg/E.html", {7, "h-e-page"}},
+      {"index.html", {10, "h-index"}}, {"jpeg/A.JPG", {100, "h-a"}},
+      {"jpeg/B.JPG", {100, "h-b1"}},   {"jpeg/C.JPG", {100, "h-c"}},
+      {"jpeg/E.JPG", {7, "h-e"}},      {"jpeg/E.html", {7, "h-e-page"}},
   };
   const Plan plan = etablir_plan(site, registre);
   std::vector<std::string> envois;
@@ -120,9 +122,12 @@ TEST(Registre, UnRegistreAbimeEstSignaleAvecSonChemin) {
   const char* contenus[] = {
       "autre chose\n",
       "galerion-publication 1\nabc 12 x\n",
-      "galerion-publication 1\n" "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA 1 x\n",
-      "galerion-publication 1\n" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa -1 x\n",
-      "galerion-publication 1\n" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa 1\n",
+      "galerion-publication 1\n"
+      "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA 1 x\n",
+      "galerion-publication 1\n"
+      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa -1 x\n",
+      "galerion-publication 1\n"
+      "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa 1\n",
   };
   for (const char* contenu : contenus) {
     SCOPED_TRACE(contenu);

@@ -71,9 +71,9 @@ TEST_F(Publication, LaPremiereEnvoieToutImagesDAbordEntreesALaFin) {
   ASSERT_TRUE(bilan.reussi) << bilan.message;
   EXPECT_EQ(serveur.fichiers, site_en_memoire());
   const std::vector<std::string> ordre = {
-      "envoi jpeg/A.JPG",   "envoi jpeg/B.JPG",    "envoi mini/A.JPG",   "envoi mini/B.JPG",
-      "envoi liste.dat",    "envoi son.mp3",       "envoi framep.html",  "envoi jpeg/A.html",
-      "envoi jpeg/B.html",  "envoi index.html",    "envoi page00.html"};
+      "envoi jpeg/A.JPG",  "envoi jpeg/B.JPG", "envoi mini/A.JPG",  "envoi mini/B.JPG",
+      "envoi liste.dat",   "envoi son.mp3",    "envoi framep.html", "envoi jpeg/A.html",
+      "envoi jpeg/B.html", "envoi index.html", "envoi page00.html"};
   EXPECT_EQ(serveur.journal, ordre);
   // Each file travels under a temporary name in its own folder.
   EXPECT_EQ(serveur.temporaires_vus.front(), "jpeg/.galerion-envoi-A.JPG");
@@ -324,8 +324,7 @@ TEST_F(Publication, PlusieursConnexionsEtUnEchecLeRegistreResteExact) {
   const BilanPublication bilan =
       publier(demande_, std::vector<Transfert*>{&a, &b, &c}, obs_, arret_);
   EXPECT_FALSE(bilan.reussi);
-  EXPECT_EQ(bilan.message.rfind("Échec de l'envoi de « jpeg/P5.JPG » : le serveur refuse", 0),
-            0u)
+  EXPECT_EQ(bilan.message.rfind("Échec de l'envoi de « jpeg/P5.JPG » : le serveur refuse", 0), 0u)
       << bilan.message;
   Registre arrives = registre();
   EXPECT_EQ(arrives.size(), serveur.fichiers.size());

@@ -25,8 +25,8 @@ TEST(Empreinte, CommeOpenSsh) {
 
 TEST(Empreinte, Base64AllerRetour) {
   const std::pair<std::string, std::string> cas[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-      {std::string("\0\xff\x10", 3), "AP8Q"},
+      {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xff\x10", 3), "AP8Q"},
   };
   for (const auto& [brut, texte] : cas) {
     SCOPED_TRACE(texte);
@@ -44,7 +44,8 @@ TEST(Empreinte, LigneHacheeDeKnownHosts) {
   // HMAC-SHA1 values computed apart (Python's hmac module).
   EXPECT_EQ(ligne_hote_connu("127.0.0.1", 2222, cle, sel),
             std::string("|1|AAECAwQFBgcICQoLDA0ODxAREhM=|zKYaAqmSav3Qxr2sffNqWFIcbe4= "
-                        "ssh-ed25519 ") + k_cle_base64);
+                        "ssh-ed25519 ") +
+                k_cle_base64);
   EXPECT_EQ(ligne_hote_connu("exemple.fr", 22, cle, sel).substr(0, 61),
             "|1|AAECAwQFBgcICQoLDA0ODxAREhM=|WWzoAAhQc/KnGC69JaTHehOiwqQ= ");
 }
@@ -75,8 +76,7 @@ TEST(CleHote, AjouteALaFinSansRienPerdre) {
   ASSERT_TRUE(ajouter_hote_connu(fichier, "a ssh-ed25519 AAAA").ok());
   ecrire_fichier(fichier, lire_fichier(fichier) + "# commentaire gardé");
   ASSERT_TRUE(ajouter_hote_connu(fichier, "b ssh-ed25519 BBBB").ok());
-  EXPECT_EQ(lire_fichier(fichier),
-            "a ssh-ed25519 AAAA\n# commentaire gardé\nb ssh-ed25519 BBBB\n");
+  EXPECT_EQ(lire_fichier(fichier), "a ssh-ed25519 AAAA\n# commentaire gardé\nb ssh-ed25519 BBBB\n");
 }
 
 TEST(Netrc, TrouveLeMotDePasseDuServeur) {
@@ -92,10 +92,8 @@ TEST(Netrc, TrouveLeMotDePasseDuServeur) {
     const char* mot_de_passe;
   };
   const Cas cas[] = {
-      {"exemple.fr", "", "marie", "mot de passe"},
-      {"exemple.fr", "marie", "marie", "mot de passe"},
-      {"exemple.fr", "jean", "jean", "p3"},
-      {"ailleurs.fr", "", "paul", "p1"},
+      {"exemple.fr", "", "marie", "mot de passe"}, {"exemple.fr", "marie", "marie", "mot de passe"},
+      {"exemple.fr", "jean", "jean", "p3"},        {"ailleurs.fr", "", "paul", "p1"},
       {"inconnu.fr", "", "anonyme", "invite"},
   };
   for (const auto& c : cas) {
