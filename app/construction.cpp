@@ -133,12 +133,12 @@ void FenetrePrincipale::construire() {
   auto* colonne2 = new QVBoxLayout;
   colonne2->addWidget(section_format());
   colonne2->addWidget(section_arriere_plan());
-  colonne2->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   colonne2->addStretch(1);
   auto* colonne3 = new QVBoxLayout;
   colonne3->addWidget(section_proprietes());
   colonne3->addWidget(section_son());
   colonne3->addWidget(section_autres());
+  colonne3->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   colonne3->addStretch(1);
 
   auto* colonnes = new QHBoxLayout;

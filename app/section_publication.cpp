@@ -35,6 +35,14 @@ SectionPublication::SectionPublication(QWidget* parent, Dialogues& dialogues,
       trousseau_(std::move(trousseau)),
       fabrique_(std::move(fabrique)) {
   setObjectName(QStringLiteral("Frame_publication"));
+  // Captioned like the window's other frames: bold and blue (finir_cadre keeps the controls
+  // plain).
+  QFont f = font();
+  f.setBold(true);
+  setFont(f);
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+  setPalette(p);
   auto* l = new QGridLayout(this);
   adresse_ = nouvelle_zone(this, "publication_adresse", "");
   adresse_->setPlaceholderText(QStringLiteral("sftp://serveur.fr/www/album/"));
@@ -63,17 +71,20 @@ SectionPublication::SectionPublication(QWidget* parent, Dialogues& dialogues,
   etat_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   l->addWidget(nouveau_label(this, "Label_publication_adresse", "Adresse"), 0, 0);
-  l->addWidget(adresse_, 0, 1, 1, 2);
+  l->addWidget(adresse_, 0, 1, 1, 3);
   l->addWidget(nouveau_label(this, "Label_publication_utilisateur", "Utilisateur"), 1, 0);
-  l->addWidget(utilisateur_, 1, 1, 1, 2);
-  l->addWidget(nouveau_label(this, "Label_publication_mot_de_passe", "Mot de passe"), 2, 0);
-  l->addWidget(mot_de_passe_, 2, 1, 1, 2);
-  l->addWidget(retenir_, 3, 1, 1, 2);
-  l->addWidget(publier_, 4, 1);
-  l->addWidget(arreter_, 4, 2);
-  l->addWidget(avancement_, 5, 0, 1, 3);
-  l->addWidget(etat_, 6, 0, 1, 3);
+  l->addWidget(utilisateur_, 1, 1);
+  l->addWidget(nouveau_label(this, "Label_publication_mot_de_passe", "Mot de passe"), 1, 2);
+  l->addWidget(mot_de_passe_, 1, 3);
+  auto* boutons = new QHBoxLayout;
+  boutons->addWidget(retenir_, 1);
+  boutons->addWidget(publier_);
+  boutons->addWidget(arreter_);
+  l->addLayout(boutons, 2, 0, 1, 4);
+  l->addWidget(avancement_, 3, 0, 1, 4);
+  l->addWidget(etat_, 4, 0, 1, 4);
   l->setColumnStretch(1, 1);
+  l->setColumnStretch(3, 1);
   if (parentWidget() != nullptr) finir_cadre(this);
 
   connect(publier_, &QPushButton::clicked, this, [this] { publier_click(); });
