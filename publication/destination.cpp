@@ -1,5 +1,6 @@
 #include "publication/destination.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -32,8 +33,21 @@ std::optional<std::string> decoder(std::string_view texte) {
   return sortie;
 }
 
+// The address as a message may quote it: a password typed into it is hidden.
+std::string sans_mot_de_passe(std::string_view url) {
+  std::string texte(url);
+  const std::size_t debut = texte.find("://");
+  const std::size_t autorite = debut == std::string::npos ? 0 : debut + 3;
+  const std::size_t fin = std::min(texte.find('/', autorite), texte.size());
+  const std::size_t arobase = texte.rfind('@', fin);
+  if (arobase == std::string::npos || arobase < autorite) return texte;
+  const std::size_t deux_points = texte.find(':', autorite);
+  if (deux_points == std::string::npos || deux_points > arobase) return texte;
+  return texte.substr(0, deux_points + 1) + "***" + texte.substr(arobase);
+}
+
 Erreur adresse_invalide(std::string_view url, const std::string& raison) {
-  return echec("Adresse de publication « " + std::string(url) + " » invalide : " + raison);
+  return echec("Adresse de publication « " + sans_mot_de_passe(url) + " » invalide : " + raison);
 }
 
 }  // namespace

@@ -381,6 +381,30 @@ class Refus(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(arbre(os.path.join(serveurs.maison, "chez moi", "album")), arbre(self.site))
 
+    def test_options_invalides(self):
+        cas = [
+            (["--web", self.site, "--publier", "http://exemple.fr/"], "ftp://, ftps:// ou sftp://"),
+            (["--web", self.site, "--publier", "sftp://u:secret@exemple.fr/"],
+             "ne doit pas contenir le mot de passe"),
+            (["--web", self.site, "--publier", "sftp://exemple.fr/", "--connexions", "9"],
+             "« --connexions »"),
+            (["--web", self.site, "--publier", "sftp://exemple.fr/", "--limite-debit", "x"],
+             "« --limite-debit »"),
+            (["--web", self.site, "--publier", "ftps://exemple.fr/", "--certificat", "/absent.pem"],
+             "le certificat « /absent.pem » est introuvable"),
+            (["--web", self.site, "--accepter-cle", "SHA256:x"], "vont avec --publier"),
+        ]
+        for arguments, attendu in cas:
+            with self.subTest(attendu):
+                r = subprocess.run([CLI, *arguments], capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 2)
+                self.assertIn(attendu, r.stderr)
+                self.assertNotIn("secret", r.stderr)
+        aide = subprocess.run([CLI, "--help"], capture_output=True, text=True, timeout=60)
+        for option in ("--publier URL", "--accepter-cle EMPREINTE", "--certificat FICHIER",
+                       "GALERION_MOT_DE_PASSE"):
+            self.assertIn(option, aide.stdout)
+
     def test_serveur_absent(self):
         client = self.nouveau_client("absent")
         port = sp.port_libre()

@@ -63,6 +63,8 @@ TEST(Destination, RefuseCeQuiNEstPasUneAdresseDePublication) {
       {"sftp://exemple.fr/album/?x=1", "« ? »"},
       {"sftp://exemple.fr/al%0Abum/", "chemin illisible"},
       {"sftp://exemple.fr/al%2/", "chemin illisible"},
+      {"http://marie:secret@exemple.fr/", "« http://marie:***@exemple.fr/ »"},
+      {"sftp://marie:secret@exemple.fr/?x", "« sftp://marie:***@exemple.fr/?x »"},
   };
   for (const auto& [url, attendu] : cas) {
     SCOPED_TRACE(url);
