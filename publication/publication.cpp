@@ -74,7 +74,11 @@ class Conducteur {
       if (echoue_) break;
       supprimer(nom);
     }
-    if (echoue_) return bilan_;
+    if (echoue_) {
+      // Files that other connections finished after the failure arrived too.
+      if (auto s = sauvegarder(); !s.ok()) avertir(s.error());
+      return bilan_;
+    }
     if (auto s = sauvegarder(); !s.ok()) return echouer(s.error());
     return reussir();
   }
