@@ -22,6 +22,7 @@
 #include "app/jauge.h"
 #include "app/label_chemin.h"
 #include "app/resume_fin.h"
+#include "app/section_publication.h"
 
 namespace galerion {
 
@@ -139,6 +140,7 @@ void FenetrePrincipale::construire() {
   colonne3->addWidget(section_proprietes());
   colonne3->addWidget(section_son());
   colonne3->addWidget(section_autres());
+  colonne3->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   colonne3->addStretch(1);
 
   auto* colonnes = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/publication_cli.h"
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
@@ -151,6 +152,10 @@ class ObservateurTerminal final : public RunObserver {
 int main(int argc, char** argv) {
   AlbumSettings r;
   std::string fichier_son;
+  OptionsPublicationCli publication;
+  if (std::string erreur; !extraire_options_publication(argc, argv, publication, erreur)) {
+    return erreur_usage(erreur);
+  }
 
   using Action = std::function<bool(const std::string&)>;
   const std::map<std::string, Action> avec_valeur{
@@ -220,6 +225,7 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::fputs(k_usage, stdout);
+      std::fputs(k_aide_publication, stdout);
       return 0;
     }
     if (auto it = sans_valeur.find(option); it != sans_valeur.end()) {
@@ -233,6 +239,9 @@ int main(int argc, char** argv) {
     if (!it->second(valeur)) {
       return erreur_usage("valeur invalide pour « " + option + " » : « " + valeur + " »");
     }
+  }
+  if (r.Dir1.empty() && !r.Dir2.empty() && publication.demandee) {
+    return publier_site_cli(r.Dir2, publication);
   }
   if (r.Dir1.empty() || r.Dir2.empty()) {
     return erreur_usage("les options --photos et --web sont obligatoires");
@@ -286,6 +295,7 @@ int main(int argc, char** argv) {
       std::error_code ignore;
       if (!std::filesystem::remove(p, ignore)) break;
     }
+    return 1;
   }
-  return bilan.reussi ? 0 : 1;
+  return publication.demandee ? publier_site_cli(r.Dir2, publication) : 0;
 }

@@ -9,6 +9,8 @@ GALERION_PKGS_BUILD+=(liblcms2-dev)
 GALERION_PKGS_BUILD+=(libexempi-dev)
 # Qt's own dialogs in French (file chooser, message boxes).
 GALERION_PKGS_BUILD+=(qt6-translations-l10n)
+# Publishing: libcurl (FTP, FTPS, SFTP), OpenSSL's hashes, the desktop keyring.
+GALERION_PKGS_BUILD+=(libcurl4-openssl-dev libssl-dev libsecret-1-dev)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
@@ -20,8 +22,12 @@ GALERION_PKGS_TEST+=(openbox)
 GALERION_PKGS_TEST+=(dpkg-dev lintian appstream)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
+# Publishing's servers and tools, started by the tests themselves.
+GALERION_PKGS_TEST+=(vsftpd openssh-server openssh-client openssl passwd)
 # What bench/album measures against (not needed by the tests).
 GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
+# What bench/publication compares with.
+GALERION_PKGS_BENCH+=(lftp vsftpd openssh-server)
 
 # Installs the packages that are missing; apt-get update runs only when something is.
 galerion_install_packages() {

@@ -1,0 +1,133 @@
+#include "publication/secrets.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "publication/cle_hote.h"
+
+namespace galerion {
+namespace {
+
+// netrc tokens are separated by blanks and line breaks; a quoted token may hold blanks.
+std::vector<std::string> jetons(std::string_view contenu) {
+  std::vector<std::string> sortie;
+  std::size_t i = 0;
+  while (i < contenu.size()) {
+    while (i < contenu.size() && std::strchr(" \t\r\n", contenu[i]) != nullptr) ++i;
+    if (i >= contenu.size()) break;
+    std::string jeton;
+    if (contenu[i] == '"') {
+      ++i;
+      while (i < contenu.size() && contenu[i] != '"') {
+        if (contenu[i] == '\\' && i + 1 < contenu.size()) ++i;
+        jeton += contenu[i++];
+      }
+      ++i;
+    } else {
+      while (i < contenu.size() && std::strchr(" \t\r\n", contenu[i]) == nullptr) {
+        jeton += contenu[i++];
+      }
+    }
+    sortie.push_back(std::move(jeton));
+  }
+  return sortie;
+}
+
+}  // namespace
+
+std::optional<EntreeNetrc> chercher_netrc(std::string_view contenu, const std::string& hote,
+                                          const std::string& utilisateur) {
+  const std::vector<std::string> j = jetons(contenu);
+  std::optional<EntreeNetrc> par_defaut;
+  std::size_t i = 0;
+  while (i < j.size()) {
+    bool defaut = false;
+    std::string machine;
+    if (j[i] == "machine" && i + 1 < j.size()) {
+      machine = j[i + 1];
+      i += 2;
+    } else if (j[i] == "default") {
+      defaut = true;
+      i += 1;
+    } else {
+      ++i;
+      continue;
+    }
+    EntreeNetrc entree;
+    while (i < j.size() && j[i] != "machine" && j[i] != "default") {
+      if (j[i] == "login" && i + 1 < j.size()) {
+        entree.login = j[i + 1];
+        i += 2;
+      } else if (j[i] == "password" && i + 1 < j.size()) {
+        entree.mot_de_passe = j[i + 1];
+        i += 2;
+      } else if (j[i] == "account" && i + 1 < j.size()) {
+        i += 2;
+      } else {
+        ++i;
+      }
+    }
+    const bool login_convient =
+        utilisateur.empty() || entree.login.empty() || entree.login == utilisateur;
+    if (!login_convient) continue;
+    if (!defaut && machine == hote) return entree;
+    if (defaut && !par_defaut) par_defaut = entree;
+  }
+  return par_defaut;
+}
+
+std::optional<std::string> mot_de_passe_connu(const std::string& hote, std::string& utilisateur) {
+  if (const char* env = std::getenv("GALERION_MOT_DE_PASSE"); env != nullptr && env[0] != 0) {
+    return std::string(env);
+  }
+  std::ifstream f(dossier_personnel() + "/.netrc", std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string contenu{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  auto entree = chercher_netrc(contenu, hote, utilisateur);
+  effacer_secret(contenu);
+  if (!entree || entree->mot_de_passe.empty()) return std::nullopt;
+  if (utilisateur.empty()) utilisateur = entree->login;
+  return entree->mot_de_passe;
+}
+
+std::optional<std::string> demander_mot_de_passe_terminal(const std::string& question) {
+  const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (tty < 0) return std::nullopt;
+  termios avant{};
+  const bool reglable = tcgetattr(tty, &avant) == 0;
+  if (reglable) {
+    termios sans_echo = avant;
+    sans_echo.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    sans_echo.c_lflag |= ECHONL;
+    tcsetattr(tty, TCSAFLUSH, &sans_echo);
+  }
+  [[maybe_unused]] const ssize_t ecrit = write(tty, question.data(), question.size());
+  std::string saisie;
+  char c = 0;
+  bool lu = false;
+  while (read(tty, &c, 1) == 1) {
+    lu = true;
+    if (c == '\n') break;
+    saisie += c;
+  }
+  if (reglable) tcsetattr(tty, TCSAFLUSH, &avant);
+  close(tty);
+  if (!lu) return std::nullopt;
+  if (!saisie.empty() && saisie.back() == '\r') saisie.pop_back();
+  return saisie;
+}
+
+void effacer_secret(std::string& secret) {
+  volatile char* p = secret.data();
+  for (std::size_t i = 0; i < secret.size(); ++i) p[i] = 0;
+  secret.clear();
+}
+
+}  // namespace galerion

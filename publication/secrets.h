@@ -1,0 +1,32 @@
+// Where the password comes from when none is typed in the window: the environment variable
+// GALERION_MOT_DE_PASSE, else the user's ~/.netrc (machine, login, password, default), else
+// the terminal without echo. The password is only ever held in memory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace galerion {
+
+struct EntreeNetrc {
+  std::string login;
+  std::string mot_de_passe;
+};
+
+// The entry for that host (or "default"); when user is given, a machine entry with another
+// login does not match.
+std::optional<EntreeNetrc> chercher_netrc(std::string_view contenu, const std::string& hote,
+                                          const std::string& utilisateur);
+
+// GALERION_MOT_DE_PASSE, then ~/.netrc. login receives the netrc's login when the address
+// names no user.
+std::optional<std::string> mot_de_passe_connu(const std::string& hote, std::string& utilisateur);
+
+// Asks on the terminal (/dev/tty) without echo; nothing when there is no terminal.
+std::optional<std::string> demander_mot_de_passe_terminal(const std::string& question);
+
+// Overwrites a password's bytes before the string is dropped.
+void effacer_secret(std::string& secret);
+
+}  // namespace galerion

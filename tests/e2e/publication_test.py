@@ -1,0 +1,422 @@
+#!/usr/bin/env python3
+"""Publishing with galerion-cli against real servers started here: vsftpd (plain FTP and
+explicit TLS with a self-signed certificate) and OpenSSH's sshd (SFTP, host key and user key
+made here). What arrives is compared with the site, the servers' own logs say what was sent,
+and the failures a user meets give a clear French message and a non-zero exit."""
+import filecmp
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serveurs_publication as sp  # noqa: E402
+
+PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
+SOURCES = os.environ["GALERION_SOURCE_DIR"]
+CLI = os.path.join(PROGRAMME, "galerion-cli")
+PHOTOS = os.path.join(SOURCES, "samples", "photos")
+TEMPORAIRE = ".galerion-envoi-"
+
+serveurs = None
+racine = None
+
+
+def setUpModule():
+    global serveurs, racine
+    racine = tempfile.mkdtemp(prefix="galerion-publication-")
+    serveurs = sp.Serveurs(racine)
+
+
+def tearDownModule():
+    if serveurs is not None:
+        serveurs.arreter()
+    shutil.rmtree(racine, ignore_errors=True)
+
+
+def noms(dossier):
+    """Relative paths under dossier, read without opening anything (files come and go)."""
+    return [os.path.relpath(os.path.join(b, n), dossier)
+            for b, _, fichiers in os.walk(dossier) for n in fichiers]
+
+
+def arbre(dossier):
+    """Relative path -> bytes of every file under dossier."""
+    contenu = {}
+    for base, _, fichiers in os.walk(dossier):
+        for nom in fichiers:
+            chemin = os.path.join(base, nom)
+            with open(chemin, "rb") as f:
+                contenu[os.path.relpath(chemin, dossier)] = f.read()
+    return contenu
+
+
+class Client:
+    """A user of the program: own HOME (keys, known_hosts, .netrc) and state folder."""
+
+    def __init__(self, dossier, cle_utilisateur=True):
+        self.home = os.path.join(dossier, "home")
+        self.ssh = os.path.join(self.home, ".ssh")
+        os.makedirs(self.ssh, mode=0o700)
+        self.etat = os.path.join(dossier, "etat")
+        self.cle_publique = None
+        if cle_utilisateur:
+            cle = os.path.join(self.ssh, "id_ed25519")
+            subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", cle], check=True)
+            with open(cle + ".pub") as f:
+                self.cle_publique = f.read()
+
+    def publier(self, site, adresse, *options, mot_de_passe=None, attendre=True):
+        env = {k: v for k, v in os.environ.items() if k not in ("GALERION_MOT_DE_PASSE", "SSH_AUTH_SOCK")}
+        env.update(HOME=self.home, XDG_STATE_HOME=self.etat)
+        if mot_de_passe is not None:
+            env["GALERION_MOT_DE_PASSE"] = mot_de_passe
+        commande = [CLI, "--web", site, "--publier", adresse, *options]
+        if not attendre:
+            return subprocess.Popen(commande, env=env, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                    start_new_session=True)
+        return subprocess.run(commande, env=env, capture_output=True, text=True, timeout=300,
+                              stdin=subprocess.DEVNULL, start_new_session=True)
+
+    def connaitre_hote(self, ligne):
+        with open(os.path.join(self.ssh, "known_hosts"), "a") as f:
+            f.write(ligne + "\n")
+
+
+def faire_site(dossier, photos=None):
+    r = subprocess.run([CLI, "--photos", photos or PHOTOS, "--web", dossier, "--format", "les-deux",
+                        "--diaporama"], capture_output=True, text=True, timeout=300)
+    assert r.returncode == 0, r.stderr
+    return dossier
+
+
+class Publication(unittest.TestCase):
+    """The same story on each protocol: first publication, nothing changed, one photo
+    changed, one photo deleted beside a file placed on the server by hand."""
+
+    def preparer(self, protocole):
+        d = tempfile.mkdtemp(dir=racine, prefix=protocole + "-")
+        os.chmod(d, 0o755)
+        client = Client(d)
+        servi = serveurs.dossier_servi(os.path.relpath(d, racine) + "-serveur")
+        mot_de_passe = serveurs.mot_de_passe
+        if protocole == "sftp":
+            port, journal = serveurs.demarrer_sshd([client.cle_publique])
+            _, ligne = serveurs.cle_hote()
+            client.connaitre_hote("[127.0.0.1]:%d %s" % (port, ligne))
+            adresse = "sftp://%s@127.0.0.1:%d%s/album/" % (sp.UTILISATEUR, port, servi)
+            envois = sp.envois_sftp
+            mot_de_passe = None  # the user's ed25519 key logs in
+            options = []
+        else:
+            port, journal = serveurs.demarrer_vsftpd(servi, tls=protocole == "ftps")
+            adresse = "%s://%s@127.0.0.1:%d/album/" % (protocole, sp.UTILISATEUR, port)
+            envois = sp.envois_vsftpd
+            options = ["--certificat", serveurs.certificat()[0]] if protocole == "ftps" else []
+        return d, client, os.path.join(servi, "album"), adresse, journal, envois, mot_de_passe, options
+
+    def histoire(self, protocole):
+        d, client, distant, adresse, journal, envois, mdp, options = self.preparer(protocole)
+        photos = os.path.join(d, "photos")
+        shutil.copytree(PHOTOS, photos)
+        site = faire_site(os.path.join(d, "site"), photos)
+
+        r = client.publier(site, adresse, *options, mot_de_passe=mdp)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(arbre(distant), arbre(site))
+        self.assertEqual(len(envois(journal)), len(arbre(site)))
+        if protocole == "ftp":
+            self.assertIn("circulent en clair", r.stderr)
+        else:
+            self.assertNotIn("circulent en clair", r.stderr)
+
+        # Nothing changed: nothing goes, even after the pages were written again.
+        faire_site(site, photos)
+        avant = len(envois(journal))
+        r = client.publier(site, adresse, *options, mot_de_passe=mdp)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("rien à envoyer", r.stderr)
+        self.assertEqual(envois(journal)[avant:], [])
+
+        # One photo changed: only the files made from it go.
+        ancien = arbre(site)
+        subprocess.run(["jpegtran", "-rotate", "180", "-copy", "all", "-outfile",
+                        os.path.join(photos, "phare.jpg"), os.path.join(PHOTOS, "phare.jpg")],
+                       check=True)
+        faire_site(site, photos)
+        changes = sorted(n for n, c in arbre(site).items() if ancien.get(n) != c)
+        self.assertTrue(changes)
+        self.assertTrue(all("PHARE" in n for n in changes), changes)
+        avant = len(envois(journal))
+        r = client.publier(site, adresse, *options, mot_de_passe=mdp)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        envoyes = sorted(os.path.relpath(p, distant).replace(TEMPORAIRE, "")
+                         for p in envois(journal)[avant:])
+        self.assertEqual(envoyes, changes)
+        self.assertEqual(arbre(distant), arbre(site))
+
+        # A deleted photo's files go from the server; a file put there by hand stays.
+        with open(os.path.join(distant, "perso.txt"), "w") as f:
+            f.write("à moi")
+        shutil.chown(os.path.join(distant, "perso.txt"), sp.UTILISATEUR, sp.UTILISATEUR)
+        supprimes = [n for n in arbre(site) if "DUNES" in n]
+        self.assertGreaterEqual(len(supprimes), 3)
+        for n in supprimes:
+            os.remove(os.path.join(site, n))
+        r = client.publier(site, adresse, *options, mot_de_passe=mdp)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        attendu = arbre(site)
+        attendu["perso.txt"] = "à moi".encode()
+        self.assertEqual(arbre(distant), attendu)
+
+        # The password is nowhere in what the program wrote.
+        if mdp:
+            for base, _, fichiers in os.walk(client.etat):
+                for nom in fichiers:
+                    with open(os.path.join(base, nom), "rb") as f:
+                        self.assertNotIn(mdp.encode(), f.read())
+
+    def test_sftp(self):
+        self.histoire("sftp")
+
+    def test_ftp(self):
+        self.histoire("ftp")
+
+    def test_ftps(self):
+        self.histoire("ftps")
+
+
+class Interruption(unittest.TestCase):
+    def test_publication_tuee_puis_completee(self):
+        for protocole in ("sftp", "ftp"):
+            with self.subTest(protocole):
+                d, client, distant, adresse, journal, _, mdp, options = \
+                    Publication.preparer(self, protocole)
+                site = faire_site(os.path.join(d, "site"))
+                # Slowed down so that the kill falls in the middle of the sending.
+                p = client.publier(site, adresse, "--limite-debit", "100", mot_de_passe=mdp,
+                                   attendre=False)
+                debut = time.monotonic()
+                while time.monotonic() - debut < 60:
+                    arrives = [n for n in noms(distant) if TEMPORAIRE not in n]
+                    if len(arrives) >= 5:
+                        break
+                    time.sleep(0.05)
+                os.killpg(p.pid, signal.SIGKILL)
+                p.communicate()
+                local = arbre(site)
+                sur_serveur = arbre(distant)
+                finals = [n for n in sur_serveur if TEMPORAIRE not in n]
+                self.assertGreaterEqual(len(finals), 5)
+                self.assertLess(len(finals), len(local), "tué trop tard")
+                for n in finals:
+                    self.assertEqual(sur_serveur[n], local[n], n)
+                # Images go first: no page arrived before all its images.
+                if any(n.endswith(".html") for n in finals):
+                    images = [n for n in local if n.lower().endswith((".jpg", ".jpeg", ".gif"))]
+                    self.assertTrue(all(i in finals for i in images))
+
+                r = client.publier(site, adresse, mot_de_passe=mdp)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(arbre(distant), local)
+
+
+class Refus(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dossier = tempfile.mkdtemp(dir=racine, prefix="refus-")
+        os.chmod(cls.dossier, 0o755)
+        cls.site = faire_site(os.path.join(cls.dossier, "site"))
+        cls.client = Client(os.path.join(cls.dossier, "client"))
+        cls.servi = serveurs.dossier_servi("refus-serveur")
+        cls.port_ssh, _ = serveurs.demarrer_sshd([cls.client.cle_publique])
+        cls.port_ftps, _ = serveurs.demarrer_vsftpd(cls.servi, tls=True)
+        cls.port_ftp, _ = serveurs.demarrer_vsftpd(cls.servi)
+
+    def adresse_sftp(self, sous_dossier):
+        return "sftp://%s@127.0.0.1:%d%s/%s/" % (sp.UTILISATEUR, self.port_ssh, self.servi,
+                                                 sous_dossier)
+
+    def nouveau_client(self, nom, cle=False):
+        return Client(os.path.join(self.dossier, nom), cle_utilisateur=cle)
+
+    def test_mauvais_mot_de_passe(self):
+        faux = "pas-le-bon-mot-de-passe-42"
+        cas = [
+            ("ftp", "ftp://%s@127.0.0.1:%d/x/" % (sp.UTILISATEUR, self.port_ftp)),
+            ("sftp", None),
+        ]
+        for nom, adresse in cas:
+            with self.subTest(nom):
+                client = self.nouveau_client("mdp-" + nom)
+                if adresse is None:
+                    _, ligne = serveurs.cle_hote()
+                    client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, ligne))
+                    adresse = self.adresse_sftp("mdp")
+                r = client.publier(self.site, adresse, mot_de_passe=faux)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("a refusé l'utilisateur « galerion-essai » ou son mot de passe",
+                              r.stderr)
+                self.assertNotIn(faux, r.stderr + r.stdout)
+
+    def test_mot_de_passe_du_netrc(self):
+        client = self.nouveau_client("netrc")
+        with open(os.path.join(client.home, ".netrc"), "w") as f:
+            f.write("machine ailleurs login x password y\nmachine 127.0.0.1 login %s password %s\n"
+                    % (sp.UTILISATEUR, serveurs.mot_de_passe))
+        r = client.publier(self.site, "ftp://127.0.0.1:%d/netrc/" % self.port_ftp)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(arbre(os.path.join(self.servi, "netrc")), arbre(self.site))
+
+    def test_cle_d_hote_inconnue_puis_acceptee(self):
+        client = self.nouveau_client("inconnue", cle=True)
+        empreinte = serveurs.empreinte_hote()
+        autre = "SHA256:" + "A" * 43
+        adresse = "sftp://%s@127.0.0.1:%d%s/inconnue/" % (sp.UTILISATEUR, self.port_ssh, self.servi)
+        r = client.publier(self.site, adresse, mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("est inconnue (empreinte %s)" % empreinte, r.stderr)
+        self.assertIn("--accepter-cle %s" % empreinte, r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.servi, "inconnue")))
+
+        r = client.publier(self.site, adresse, "--accepter-cle", autre,
+                           mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("est inconnue", r.stderr)
+
+        r = client.publier(self.site, adresse, "--accepter-cle", empreinte,
+                           mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(client.ssh, "known_hosts")) as f:
+            ligne = f.read()
+        # Recorded hashed, as OpenSSH records it, and OpenSSH's own tool finds it.
+        self.assertTrue(ligne.startswith("|1|"), ligne)
+        trouve = subprocess.run(["ssh-keygen", "-F", "[127.0.0.1]:%d" % self.port_ssh, "-f",
+                                 os.path.join(client.ssh, "known_hosts")],
+                                capture_output=True, text=True)
+        self.assertEqual(trouve.returncode, 0)
+        r = client.publier(self.site, adresse, mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("rien à envoyer", r.stderr)
+
+    def test_formes_de_known_hosts(self):
+        _, ligne = serveurs.cle_hote()
+        nom = "[127.0.0.1]:%d" % self.port_ssh
+        for forme in ("clair", "hache"):
+            with self.subTest(forme):
+                client = self.nouveau_client("forme-" + forme)
+                client.connaitre_hote("autre.exemple.fr " + ligne)
+                client.connaitre_hote("%s %s" % (nom, ligne))
+                if forme == "hache":
+                    subprocess.run(["ssh-keygen", "-q", "-H", "-f",
+                                    os.path.join(client.ssh, "known_hosts")],
+                                   check=True, capture_output=True)
+                r = client.publier(self.site, self.adresse_sftp("forme-" + forme),
+                                   mot_de_passe=serveurs.mot_de_passe)
+                self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_cle_d_hote_changee(self):
+        client = self.nouveau_client("changee")
+        autre = os.path.join(self.dossier, "autre_cle")
+        subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", autre], check=True)
+        with open(autre + ".pub") as f:
+            client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, f.read().strip()))
+        empreinte = serveurs.empreinte_hote()
+        for options in ([], ["--accepter-cle", empreinte]):
+            with self.subTest(options=options):
+                r = client.publier(self.site, self.adresse_sftp("changee"), *options,
+                                   mot_de_passe=serveurs.mot_de_passe)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("ATTENTION : la clé du serveur", r.stderr)
+                self.assertIn("a changé", r.stderr)
+                self.assertIn(empreinte, r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.servi, "changee")))
+
+    def test_certificat_auto_signe(self):
+        client = self.nouveau_client("certificat")
+        adresse = "ftps://%s@127.0.0.1:%d/tls/" % (sp.UTILISATEUR, self.port_ftps)
+        r = client.publier(self.site, adresse, mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("le certificat du serveur « 127.0.0.1 »", r.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.servi, "tls")))
+        r = client.publier(self.site, adresse, "--certificat", serveurs.certificat()[0],
+                           mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(arbre(os.path.join(self.servi, "tls")), arbre(self.site))
+
+    def test_fichiers_deja_la_sans_registre(self):
+        """Another machine published before: files of the site's names are replaced."""
+        for protocole in ("sftp", "ftp"):
+            with self.subTest(protocole):
+                client = self.nouveau_client("deja-" + protocole, cle=True)
+                distant = os.path.join(self.servi, "deja-" + protocole)
+                os.makedirs(os.path.join(distant, "jpeg"))
+                for nom in ("index.html", "jpeg/PHARE.JPG"):
+                    with open(os.path.join(distant, nom), "w") as f:
+                        f.write("ancien")
+                subprocess.run(["chown", "-R", sp.UTILISATEUR, distant], check=True)
+                if protocole == "sftp":
+                    _, ligne = serveurs.cle_hote()
+                    client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, ligne))
+                    adresse = self.adresse_sftp("deja-sftp")
+                else:
+                    adresse = "ftp://%s@127.0.0.1:%d/deja-ftp/" % (sp.UTILISATEUR, self.port_ftp)
+                r = client.publier(self.site, adresse, mot_de_passe=serveurs.mot_de_passe)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(arbre(distant), arbre(self.site))
+
+    def test_sftp_depuis_le_dossier_personnel(self):
+        """sftp://serveur/~/dossier/ starts from the user's home folder (the test's folder)."""
+        client = self.nouveau_client("tilde", cle=True)
+        _, ligne = serveurs.cle_hote()
+        client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, ligne))
+        adresse = "sftp://%s@127.0.0.1:%d/~/chez moi/album/" % (sp.UTILISATEUR, self.port_ssh)
+        r = client.publier(self.site, adresse.replace(" ", "%20"),
+                           mot_de_passe=serveurs.mot_de_passe)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(arbre(os.path.join(serveurs.maison, "chez moi", "album")), arbre(self.site))
+
+    def test_options_invalides(self):
+        cas = [
+            (["--web", self.site, "--publier", "http://exemple.fr/"], "ftp://, ftps:// ou sftp://"),
+            (["--web", self.site, "--publier", "sftp://u:secret@exemple.fr/"],
+             "ne doit pas contenir le mot de passe"),
+            (["--web", self.site, "--publier", "sftp://exemple.fr/", "--connexions", "9"],
+             "« --connexions »"),
+            (["--web", self.site, "--publier", "sftp://exemple.fr/", "--limite-debit", "x"],
+             "« --limite-debit »"),
+            (["--web", self.site, "--publier", "ftps://exemple.fr/", "--certificat", "/absent.pem"],
+             "le certificat « /absent.pem » est introuvable"),
+            (["--web", self.site, "--accepter-cle", "SHA256:x"], "vont avec --publier"),
+        ]
+        for arguments, attendu in cas:
+            with self.subTest(attendu):
+                r = subprocess.run([CLI, *arguments], capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 2)
+                self.assertIn(attendu, r.stderr)
+                self.assertNotIn("secret", r.stderr)
+        aide = subprocess.run([CLI, "--help"], capture_output=True, text=True, timeout=60)
+        for option in ("--publier URL", "--accepter-cle EMPREINTE", "--certificat FICHIER",
+                       "GALERION_MOT_DE_PASSE"):
+            self.assertIn(option, aide.stdout)
+
+    def test_serveur_absent(self):
+        client = self.nouveau_client("absent")
+        port = sp.port_libre()
+        r = client.publier(self.site, "ftps://u@127.0.0.1:%d/x/" % port, mot_de_passe="x")
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("la connexion au serveur « 127.0.0.1 » (port %d) a été refusée" % port,
+                      r.stderr)
+
+
+if __name__ == "__main__":
+    raison = sp.disponibles()
+    if raison:
+        print("Publication : tests sautés, " + raison)
+        sys.exit(77)
+    unittest.main(verbosity=2)
