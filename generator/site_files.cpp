@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -61,7 +62,31 @@ int ecrire_par_temporaire(const std::string& chemin, const std::function<int(int
   return erreur;
 }
 
+// Whether a regular file (never a link) already holds exactly these bytes: an unchanged
+// page is then left as it is, which spares a file creation and a removal per page on an
+// album's re-run and keeps its date for the publication.
+bool deja_identique(const std::string& chemin, std::string_view octets) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool identique = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::uint64_t>(st.st_size) == octets.size()) {
+    std::string lu(octets.size(), '\0');
+    std::size_t total = 0;
+    while (total < lu.size()) {
+      const ssize_t n = ::read(fd, lu.data() + total, lu.size() - total);
+      if (n <= 0) break;
+      total += static_cast<std::size_t>(n);
+    }
+    identique = total == lu.size() && lu == octets;
+  }
+  ::close(fd);
+  return identique;
+}
+
 Status ecrire_octets(const std::string& chemin, std::string_view octets) {
+  if (deja_identique(chemin, octets)) return succes();
   const int erreur = ecrire_par_temporaire(chemin, [&](int fd) {
     return tout_ecrire(fd, octets.data(), octets.size()) ? 0 : errno;
   });

@@ -346,6 +346,21 @@ TEST_F(Realisation, RetireLesCopiesDesPhotosEnleveesEtRienDAutre) {
   }
 }
 
+TEST_F(Realisation, UnePageInchangeeResteEnPlaceUnePageChangeeEstRemplacee) {
+  ASSERT_TRUE(lancer().reussi);
+  struct stat avant {}, titre_avant {};
+  ASSERT_EQ(::stat((web / "jpeg/A.html").c_str(), &avant), 0);
+  ASSERT_EQ(::stat((web / "frame1.html").c_str(), &titre_avant), 0);
+  reglages.Titre_album = "Autre titre";
+  ASSERT_TRUE(lancer().reussi);
+  struct stat apres {}, titre_apres {};
+  ASSERT_EQ(::stat((web / "jpeg/A.html").c_str(), &apres), 0);
+  ASSERT_EQ(::stat((web / "frame1.html").c_str(), &titre_apres), 0);
+  EXPECT_EQ(apres.st_ino, avant.st_ino);              // same bytes: not rewritten
+  EXPECT_NE(titre_apres.st_ino, titre_avant.st_ino);  // the title changed: a new file
+  EXPECT_NE(lire_fichier(web / "frame1.html").find("Autre titre"), std::string::npos);
+}
+
 TEST_F(Realisation, LesLiensPlantesSontRemplacesJamaisSuivis) {
   TempDir dehors;
   ecrire_fichier(dehors / "secret.txt", "à garder");
