@@ -28,7 +28,8 @@ struct FileHead {
   std::uint64_t file_length = 0;
 };
 
-// Reads the file's header segments (bounded); nullopt when the file cannot be read.
+// Reads the file's header segments (bounded); for a HEIF file, a JPEG header made of its Exif
+// and XMP items (heif_metadata.h). nullopt when the file cannot be read.
 std::optional<FileHead> LoadFileBytes(const std::string& file_name);
 
 // Parses `bytes`, the beginning of a file of `file_length` bytes (at least bytes.size()).
