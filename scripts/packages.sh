@@ -9,6 +9,8 @@ GALERION_PKGS_BUILD+=(liblcms2-dev)
 GALERION_PKGS_BUILD+=(libexempi-dev)
 # Qt's own dialogs in French (file chooser, message boxes).
 GALERION_PKGS_BUILD+=(qt6-translations-l10n)
+# HEIC/HEIF photos, decoded by cresizer (HEVC through libde265).
+GALERION_PKGS_BUILD+=(libheif-dev)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
@@ -20,6 +22,8 @@ GALERION_PKGS_TEST+=(openbox)
 GALERION_PKGS_TEST+=(dpkg-dev lintian appstream)
 # What remaking the delivered media (data/make/, samples/make_photos) needs.
 GALERION_PKGS_TEST+=(sox lame)
+# heif-enc and heif-convert make and decode the HEIC photos of the tests (x265 encoder).
+GALERION_PKGS_TEST+=(libheif-examples)
 # What bench/album measures against (not needed by the tests).
 GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
 
