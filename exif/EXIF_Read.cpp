@@ -214,6 +214,10 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
     // The item tables, then each metadata item read where they say it lies.
     need(HeifMetaEnd(head.bytes));
     const HeifMetadataItems items = FindHeifMetadata(head.bytes);
+    const HeifSize size = HeifUprightSize(head.bytes);
+    head.heif = true;
+    head.heif_width = size.width;
+    head.heif_height = size.height;
     auto read_item = [&](const std::vector<HeifExtent>& extents) {
       std::vector<std::uint8_t> item;
       for (const HeifExtent& e : extents) {

@@ -1,5 +1,6 @@
 #include "exif/heif_metadata.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -62,7 +63,11 @@ void ForEachBox(const ByteReader& in, std::uint64_t begin, std::uint64_t end, F 
 
 std::optional<std::uint64_t> ReadSized(const ByteReader& in, std::uint64_t& pos, unsigned size) {
   std::uint64_t v = 0;
-  if (size == 2) {
+  if (size == 1) {
+    const auto x = in.U8(pos);
+    if (!x) return std::nullopt;
+    v = *x;
+  } else if (size == 2) {
     const auto x = in.U16(pos, false);
     if (!x) return std::nullopt;
     v = *x;
@@ -248,6 +253,62 @@ HeifMetadataItems FindHeifMetadata(std::span<const std::uint8_t> head) {
     if (type == "xmp" && items.xmp.empty()) items.xmp = place->second;
   }
   return items;
+}
+
+HeifSize HeifUprightSize(std::span<const std::uint8_t> head) {
+  const ByteReader in(head);
+  const auto meta = FindMeta(in);
+  if (!meta) return {};
+  std::optional<Box> pitm, iprp;
+  ForEachBox(in, meta->content + 4, meta->end, [&](const Box& b) {
+    if (b.type == "pitm" && !pitm) pitm = b;
+    if (b.type == "iprp" && !iprp) iprp = b;
+  });
+  if (!pitm || !iprp) return {};
+  const auto pitm_version = in.U8(pitm->content);
+  std::uint64_t p = pitm->content + 4;
+  const auto primary = pitm_version ? ReadSized(in, p, *pitm_version == 0 ? 2 : 4) : std::nullopt;
+  if (!primary) return {};
+  std::vector<Box> properties;  // ipco's children, numbered from 1
+  std::optional<Box> ipma;
+  ForEachBox(in, iprp->content, iprp->end, [&](const Box& b) {
+    if (b.type == "ipco" && properties.empty()) {
+      ForEachBox(in, b.content, b.end, [&](const Box& c) {
+        if (properties.size() < k_max_items) properties.push_back(c);
+      });
+    }
+    if (b.type == "ipma" && !ipma) ipma = b;
+  });
+  if (!ipma) return {};
+  const auto version = in.U8(ipma->content), flags = in.U8(ipma->content + 3);
+  const auto count = in.U32(ipma->content + 4, false);
+  if (!version || !flags || !count) return {};
+  const bool wide = (*flags & 1) != 0;
+  HeifSize size;
+  bool turned = false;
+  p = ipma->content + 8;
+  for (std::uint32_t i = 0; i < *count && i < k_max_items && p < ipma->end; ++i) {
+    const auto item = ReadSized(in, p, *version < 1 ? 2 : 4);
+    const auto n = in.U8(p);
+    if (!item || !n) return {};
+    ++p;
+    for (unsigned a = 0; a < *n; ++a) {
+      const auto raw = ReadSized(in, p, wide ? 2 : 1);
+      if (!raw) return {};
+      const std::uint64_t index = *raw & (wide ? 0x7FFF : 0x7F);
+      if (*item != *primary || index == 0 || index > properties.size()) continue;
+      const Box& prop = properties[index - 1];
+      if (prop.type == "ispe") {
+        const auto w = in.U32(prop.content + 4, false), h = in.U32(prop.content + 8, false);
+        if (w && h) size = {*w, *h};
+      } else if (prop.type == "irot") {
+        const auto angle = in.U8(prop.content);
+        if (angle) turned = (*angle & 1) != 0;
+      }
+    }
+  }
+  if (turned) std::swap(size.width, size.height);
+  return size;
 }
 
 std::vector<std::uint8_t> HeifMetadataAsJpegHead(std::span<const std::uint8_t> exif_item,

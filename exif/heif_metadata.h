@@ -36,6 +36,14 @@ std::uint64_t HeifMetaEnd(std::span<const std::uint8_t> head);
 // 'meta' box included). Items stored other than at file offsets (in 'idat') are skipped.
 HeifMetadataItems FindHeifMetadata(std::span<const std::uint8_t> head);
 
+// The primary image's size as shown: its 'ispe' width and height, swapped when its 'irot'
+// turns it by a quarter. {0, 0} when the tables do not say.
+struct HeifSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+HeifSize HeifUprightSize(std::span<const std::uint8_t> head);
+
 // A JPEG header holding `exif_item` (the Exif item's bytes) as an EXIF APP1 segment and `xmp`
 // as an XMP APP1 segment, each left out when empty or too large for a segment.
 std::vector<std::uint8_t> HeifMetadataAsJpegHead(std::span<const std::uint8_t> exif_item,

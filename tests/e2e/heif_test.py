@@ -253,6 +253,9 @@ class PhotosHeic(unittest.TestCase):
         executer("heif-convert", os.path.join(self.photos, "phare.heic"), reference)
         executer("convert", reference, "-resize", "640x960!", reference)
         self.assertGreater(psnr(self.copie("PHARE.JPG"), reference), 30)
+        # The adaptive page tells the browser the upright proportions before the image comes.
+        with open(os.path.join(self.site, "adaptatif", "PHARE.html"), encoding="utf-8") as f:
+            self.assertIn('width="1600" height="2400"', f.read())
 
     def test_copies_proches_du_decodage_de_reference(self):
         cas = [("IMG_0001.HEIC", "IMG_0001.JPG"), ("dunes.jpg", "DUNES.JPG")]

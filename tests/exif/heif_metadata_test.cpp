@@ -230,6 +230,55 @@ TEST(HeifBrands, OnlyHeifStillImagesAreHeif) {
   }
 }
 
+TEST(HeifBoxes, UprightSizeFromIspeAndIrot) {
+  struct Case {
+    const char* name;
+    std::uint8_t angle;      // irot, x 90° anticlockwise
+    std::uint32_t item;      // the item the properties belong to (1 is primary)
+    bool wide;               // 16-bit associations
+    galerion::HeifSize size;
+  } cases[] = {
+      {"no turn", 0, 1, false, {4000, 3000}},
+      {"quarter turn", 3, 1, false, {3000, 4000}},
+      {"half turn", 2, 1, true, {4000, 3000}},
+      {"quarter turn, 16-bit associations", 1, 1, true, {3000, 4000}},
+      {"properties of another item", 1, 2, false, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes ispe{0, 0, 0, 0};
+    be(ispe, 4000, 4);
+    be(ispe, 3000, 4);
+    Bytes ipco = box("ispe", ispe);
+    const Bytes irot = box("irot", Bytes{c.angle});
+    ipco.insert(ipco.end(), irot.begin(), irot.end());
+    Bytes ipma{0, 0, 0, static_cast<std::uint8_t>(c.wide ? 1 : 0)};
+    be(ipma, 1, 4);
+    be(ipma, c.item, 2);
+    ipma.push_back(2);
+    for (std::uint64_t index : {1, 2}) be(ipma, index | (c.wide ? 0x8000 : 0x80), c.wide ? 2 : 1);
+    Bytes iprp = box("ipco", ipco);
+    const Bytes ipma_box = box("ipma", ipma);
+    iprp.insert(iprp.end(), ipma_box.begin(), ipma_box.end());
+    Bytes meta{0, 0, 0, 0};
+    for (const Bytes& b : {box("pitm", Bytes{0, 0, 0, 0, 0, 1}), box("iprp", iprp)}) {
+      meta.insert(meta.end(), b.begin(), b.end());
+    }
+    Bytes file = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
+    const Bytes meta_box = box("meta", meta);
+    file.insert(file.end(), meta_box.begin(), meta_box.end());
+    const galerion::HeifSize got = galerion::HeifUprightSize(file);
+    EXPECT_EQ(got.width, c.size.width);
+    EXPECT_EQ(got.height, c.size.height);
+    // Cut anywhere, the tables give a size or nothing, and are never read past their end.
+    for (std::size_t n = 0; n < file.size(); ++n) {
+      const galerion::HeifSize part =
+          galerion::HeifUprightSize(std::span<const std::uint8_t>(file.data(), n));
+      EXPECT_TRUE(part.width == 0 || part.width == c.size.width) << n;
+    }
+  }
+}
+
 TEST(HeifBoxes, MalformedBoxesEndTheWalk) {
   // A meta box whose children claim sizes of 0 (to the end), 1 with a huge 64-bit size, and
   // less than their own header: nothing found, and the walks end.
