@@ -27,8 +27,11 @@ using namespace galerion;
 
 constexpr const char* k_usage =
     "Utilisation : galerion-cli --photos DOSSIER --web DOSSIER [options]\n"
-    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos JPEG\n"
-    "d'un dossier. Le dossier des pages web est créé s'il n'existe pas.\n"
+    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos d'un\n"
+    "dossier : JPEG (.jpg, .jpeg) et HEIC/HEIF des téléphones (.heic, .heif, .hif), en\n"
+    "majuscules ou en minuscules ; chaque fichier est lu selon son contenu. Les copies du\n"
+    "site sont toujours des JPEG (IMG_0001.HEIC y devient IMG_0001.JPG). Le dossier des\n"
+    "pages web est créé s'il n'existe pas.\n"
     "\n"
     "Options :\n"
     "  --photos DOSSIER          dossier des photos (obligatoire)\n"
