@@ -2,6 +2,7 @@
 
 #include "generator/album_settings.h"
 #include "generator/photo_names.h"
+#include "generator/photos_trouvees.h"
 #include "generator/text_encoding.h"
 
 namespace galerion {
@@ -71,6 +72,23 @@ TEST(NomsPhotos, ListeDesPhotosTriee) {
   std::vector<std::string> noms{"b.jpg", "A.jpg", "a.jpg", "C.JPG", "é.jpg"};
   trier_noms(noms);
   EXPECT_EQ(noms, (std::vector<std::string>{"A.jpg", "a.jpg", "b.jpg", "C.JPG", "é.jpg"}));
+}
+
+TEST(NomsPhotos, AnnonceDesPhotosTrouvees) {
+  const struct {
+    std::size_t nb;
+    const char* dossier;
+    const char* texte;
+  } cas[] = {
+      {0, "/p/", "Aucune photo JPEG ni HEIC dans « /p/ »."},
+      {1, "/p/", "1 photo trouvée dans « /p/ » (JPEG et HEIC)."},
+      {12, "/p/", "12 photos trouvées dans « /p/ » (JPEG et HEIC)."},
+      {2, "", "2 photos trouvées (JPEG et HEIC)."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    EXPECT_EQ(annonce_photos_trouvees(c.nb, c.dossier), c.texte);
+  }
 }
 
 TEST(Reglages, NormalisationsDuDebutDeRealisation) {
