@@ -14,6 +14,7 @@
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
+#include "generator/photos_trouvees.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
 #include "generator/process_pool.h"
@@ -275,6 +276,12 @@ int main(int argc, char** argv) {
   }
 
   ObservateurTerminal observateur;
+  // How many photos the run takes, on a line of its own before the run's progress. A folder
+  // that cannot be read or holds none is the run's own message.
+  if (const auto photos = lister_photos(avec_barre_finale(r.Dir1)); photos.ok() && !photos->empty()) {
+    std::fprintf(stderr, "%s\n",
+                 annonce_photos_trouvees(photos->size(), avec_barre_finale(r.Dir1)).c_str());
+  }
   if (r.Check2 && r.Option1 != k_format_cadres && !liens_auteur_disponibles()) {
     observateur.avertissement(
         "Note : cette version du programme n'a pas d'adresses de son auteur : page00.html n'en "

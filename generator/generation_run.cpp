@@ -18,7 +18,6 @@
 #include "generator/page_formats.h"
 #include "generator/photo_names.h"
 #include "generator/photo_pages.h"
-#include "generator/photos_trouvees.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
 #include "generator/site_files.h"
@@ -212,7 +211,6 @@ Status GenerationRun::preparer() {
     return echec("Le dossier des photos « " + c_.rep_photos + " » ne contient aucune photo JPEG ni HEIC.");
   }
   nb_photos_ = photos->size();
-  obs_.message(annonce_photos_trouvees(nb_photos_, c_.rep_photos));
 
   std::error_code ec;
   if (!fs::is_directory(c_.rep_web, ec)) {

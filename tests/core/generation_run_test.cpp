@@ -12,7 +12,6 @@
 
 #include "fake_pool.h"
 #include "generator/photo_names.h"
-#include "generator/program_folder.h"
 #include "temp_dir.h"
 #include "tools/cresizer/empreinte.h"
 
@@ -107,8 +106,6 @@ TEST_F(Realisation, MessagesDansLOrdreEtPagesEnUtf8) {
   const Bilan bilan = lancer();
   ASSERT_TRUE(bilan.reussi) << bilan.message;
   const std::vector<std::string> reperes{
-      // The count first, before any work.
-      "3 photos trouvées dans « " + avec_barre_finale(reglages.Dir1) + " » (JPEG et HEIC).",
       "Création du répertoire JPEG", "Création du sous-répertoire mini",
       "création des pages miniatures ", "création des pages miniatures",
       "création fichier son ", "création cadre photo ", "création page index ",
