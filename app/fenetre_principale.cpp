@@ -270,9 +270,8 @@ void FenetrePrincipale::regle_dossier_photos(const QString& dossier) {
   ui_.lancer->setEnabled(execution_ == nullptr && nb_photos_ > 0);
   // How many photos the run will take, before it starts; an empty folder says nothing, the
   // button off tells it.
-  afficher_message(nb_photos_ > 0
-                       ? QString::fromStdString(annonce_photos_trouvees(nb_photos_, {}))
-                       : QString());
+  afficher_message(nb_photos_ > 0 ? QString::fromStdString(annonce_photos_trouvees(nb_photos_, {}))
+                                  : QString());
   ui_.Label8->montrer(dossier);
   ui_.Drive1->montrer_lieu_de(dossier);
 }

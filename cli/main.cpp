@@ -14,9 +14,9 @@
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
-#include "generator/photos_trouvees.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
+#include "generator/photos_trouvees.h"
 #include "generator/process_pool.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
@@ -278,7 +278,8 @@ int main(int argc, char** argv) {
   ObservateurTerminal observateur;
   // How many photos the run takes, on a line of its own before the run's progress. A folder
   // that cannot be read or holds none is the run's own message.
-  if (const auto photos = lister_photos(avec_barre_finale(r.Dir1)); photos.ok() && !photos->empty()) {
+  if (const auto photos = lister_photos(avec_barre_finale(r.Dir1));
+      photos.ok() && !photos->empty()) {
     std::fprintf(stderr, "%s\n",
                  annonce_photos_trouvees(photos->size(), avec_barre_finale(r.Dir1)).c_str());
   }

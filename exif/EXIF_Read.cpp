@@ -222,8 +222,7 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
       std::vector<std::uint8_t> item;
       for (const HeifExtent& e : extents) {
         // An item larger than a JPEG segment could not be given to the readers anyway.
-        if (e.length > 0xFFFF - item.size() || e.offset > length ||
-            e.length > length - e.offset ||
+        if (e.length > 0xFFFF - item.size() || e.offset > length || e.length > length - e.offset ||
             std::fseek(file.get(), static_cast<long>(e.offset), SEEK_SET) != 0) {
           return std::vector<std::uint8_t>();
         }

@@ -49,7 +49,8 @@ bool meme_dossier(const std::string& a, const std::string& b) {
   return pa.lexically_normal() / "" == pb.lexically_normal() / "";
 }
 
-Result<std::vector<std::string>> lister_fichiers_photos(const std::string& dossier, const char* quoi) {
+Result<std::vector<std::string>> lister_fichiers_photos(const std::string& dossier,
+                                                        const char* quoi) {
   std::vector<std::string> noms;
   std::error_code ec;
   fs::directory_iterator it(dossier, ec);
@@ -208,7 +209,8 @@ Status GenerationRun::preparer() {
   auto photos = lister_photos(c_.rep_photos);
   if (!photos.ok()) return echec(photos.error());
   if (photos->empty()) {
-    return echec("Le dossier des photos « " + c_.rep_photos + " » ne contient aucune photo JPEG ni HEIC.");
+    return echec("Le dossier des photos « " + c_.rep_photos +
+                 " » ne contient aucune photo JPEG ni HEIC.");
   }
   nb_photos_ = photos->size();
 

@@ -1,7 +1,7 @@
 // Photo names. nom_affiche is the name the site gives a photo: the name of its copy (the file
 // name, with "jpg" for a HEIF extension .heic, .heif or .hif, since every copy is a JPEG) cut
-// after its first dot, the part up to and including the dot in capitals when Check3 is ticked (small
-// letters otherwise), the rest likewise by Check4. nom_page is nom_affiche up to and
+// after its first dot, the part up to and including the dot in capitals when Check3 is ticked
+// (small letters otherwise), the rest likewise by Check4. nom_page is nom_affiche up to and
 // including its first dot followed by "html". Every link between pages uses them.
 #pragma once
 

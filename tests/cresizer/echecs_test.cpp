@@ -57,7 +57,7 @@ std::vector<std::uint8_t> heic_valide(const fs::path& dossier) {
 
 // The HEIC with its image-size property ('ispe') claiming `l` x `h` pixels.
 std::vector<std::uint8_t> heic_pretendant(const fs::path& dossier, std::uint32_t l,
-                                         std::uint32_t h) {
+                                          std::uint32_t h) {
   auto o = heic_valide(dossier);
   const std::string ispe = "ispe";
   const auto at = std::search(o.begin(), o.end(), ispe.begin(), ispe.end());

@@ -52,12 +52,12 @@ struct Layout {
   int infe_version = 2;
   unsigned offset_size = 4;
   unsigned base_size = 0;
-  int extents = 1;                  // the Exif item split in this many pieces
-  int method = 0;                   // construction method (1: in idat, not read)
-  std::uint64_t offset_shift = 0;   // added to every offset written (a lie)
-  std::uint64_t length_extra = 0;   // added to the first extent's length (a lie)
-  std::uint32_t tiff_skip = 6;      // the Exif item's own offset field
-  std::size_t cut = 0;              // bytes removed from the end of the file
+  int extents = 1;                 // the Exif item split in this many pieces
+  int method = 0;                  // construction method (1: in idat, not read)
+  std::uint64_t offset_shift = 0;  // added to every offset written (a lie)
+  std::uint64_t length_extra = 0;  // added to the first extent's length (a lie)
+  std::uint32_t tiff_skip = 6;     // the Exif item's own offset field
+  std::size_t cut = 0;             // bytes removed from the end of the file
 };
 
 // ftyp, meta (iinf, iloc), mdat holding [skip][Exif\0\0 or nothing][TIFF] and an XMP packet.
@@ -88,8 +88,8 @@ Bytes heif(const Layout& l, const Bytes& tiff, const std::string& xmp) {
   };
   Bytes iinf_c;
   be(iinf_c, 3, 2);
-  for (const Bytes& e : {infe(1, "hvc1", ""), infe(7, "Exif", ""),
-                         infe(9, "mime", "application/rdf+xml")}) {
+  for (const Bytes& e :
+       {infe(1, "hvc1", ""), infe(7, "Exif", ""), infe(9, "mime", "application/rdf+xml")}) {
     iinf_c.insert(iinf_c.end(), e.begin(), e.end());
   }
   const Bytes iinf = box("iinf", full(0, iinf_c));
@@ -139,11 +139,12 @@ Bytes heif(const Layout& l, const Bytes& tiff, const std::string& xmp) {
 class HeifFile : public ::testing::Test {
  protected:
   fs::path write(const Bytes& b) {
-    const fs::path p = fs::temp_directory_path() /
-                       ("galerion-heif-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                        "-" + std::to_string(n_++) + ".heic");
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                             static_cast<std::streamsize>(b.size()));
+    const fs::path p =
+        fs::temp_directory_path() /
+        ("galerion-heif-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + std::to_string(n_++) + ".heic");
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     files_.push_back(p);
     return p;
   }
@@ -159,9 +160,13 @@ const std::string k_xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>titre</x:xmpmeta>
 TEST_F(HeifFile, ExifAndXmpOfEveryTableLayout) {
   const Layout cases[] = {
       {"iloc v0, Exif prefix"},
-      {.name = "iloc v1, base offsets, three extents", .iloc_version = 1, .base_size = 4,
+      {.name = "iloc v1, base offsets, three extents",
+       .iloc_version = 1,
+       .base_size = 4,
        .extents = 3},
-      {.name = "iloc v2, 32-bit ids, 8-byte offsets", .iloc_version = 2, .infe_version = 3,
+      {.name = "iloc v2, 32-bit ids, 8-byte offsets",
+       .iloc_version = 2,
+       .infe_version = 3,
        .offset_size = 8},
       {.name = "no Exif prefix before the TIFF header", .tiff_skip = 0},
       {.name = "HEIF brand among the compatible ones", .major = "MiHE"},
@@ -233,9 +238,9 @@ TEST(HeifBrands, OnlyHeifStillImagesAreHeif) {
 TEST(HeifBoxes, UprightSizeFromIspeAndIrot) {
   struct Case {
     const char* name;
-    std::uint8_t angle;      // irot, x 90° anticlockwise
-    std::uint32_t item;      // the item the properties belong to (1 is primary)
-    bool wide;               // 16-bit associations
+    std::uint8_t angle;  // irot, x 90° anticlockwise
+    std::uint32_t item;  // the item the properties belong to (1 is primary)
+    bool wide;           // 16-bit associations
     galerion::HeifSize size;
   } cases[] = {
       {"no turn", 0, 1, false, {4000, 3000}},
@@ -284,10 +289,10 @@ TEST(HeifBoxes, MalformedBoxesEndTheWalk) {
   // less than their own header: nothing found, and the walks end.
   Bytes file = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
   Bytes meta_c{0, 0, 0, 0};
-  for (const Bytes& child : {Bytes{0, 0, 0, 4, 'i', 'i', 'n', 'f'},
-                             Bytes{0, 0, 0, 1, 'i', 'l', 'o', 'c', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                   0xFF, 0xFF, 0xFF},
-                             Bytes{0, 0, 0, 0, 'i', 'l', 'o', 'c'}}) {
+  for (const Bytes& child :
+       {Bytes{0, 0, 0, 4, 'i', 'i', 'n', 'f'},
+        Bytes{0, 0, 0, 1, 'i', 'l', 'o', 'c', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        Bytes{0, 0, 0, 0, 'i', 'l', 'o', 'c'}}) {
     Bytes m = meta_c;
     m.insert(m.end(), child.begin(), child.end());
     Bytes f = file;

@@ -22,9 +22,12 @@ std::string raison_heif(const heif_error& e) {
     case heif_error_Unsupported_filetype:
     case heif_error_Unsupported_feature:
       return "variante de HEIF non prise en charge";
-    case heif_error_Memory_allocation_error: return "mémoire insuffisante pour décoder la photo";
-    case heif_error_Decoder_plugin_error: return "image HEIF endommagée (décodage impossible)";
-    default: return "fichier HEIF illisible ou endommagé";
+    case heif_error_Memory_allocation_error:
+      return "mémoire insuffisante pour décoder la photo";
+    case heif_error_Decoder_plugin_error:
+      return "image HEIF endommagée (décodage impossible)";
+    default:
+      return "fichier HEIF illisible ou endommagé";
   }
 }
 
@@ -38,7 +41,7 @@ void SourceHeif::Liberer::operator()(const heif_image_handle* h) const {
 }
 
 galerion::Result<SourceHeif> SourceHeif::analyser(const std::string& chemin,
-                                                 std::span<const std::uint8_t> octets) {
+                                                  std::span<const std::uint8_t> octets) {
   auto echec = [&chemin](const std::string& raison) {
     return galerion::echec("impossible de lire « " + chemin + " » : " + raison);
   };
@@ -96,7 +99,8 @@ galerion::Result<Decodee> SourceHeif::decoder(int /*huitiemes*/) const {
   const int l = heif_image_get_width(image.get(), heif_channel_interleaved);
   const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
   int pas = 0;
-  const std::uint8_t* plan = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &pas);
+  const std::uint8_t* plan =
+      heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &pas);
   if (plan == nullptr || l != largeur_ || h != hauteur_ || pas < l * 3) {
     return echec("image HEIF endommagée (décodage incomplet)");
   }
@@ -104,8 +108,7 @@ galerion::Result<Decodee> SourceHeif::decoder(int /*huitiemes*/) const {
   d.pixels = Plan(l, h, 3);
   for (int y = 0; y < h; ++y) {
     std::memcpy(d.pixels.octets.data() + static_cast<std::size_t>(y) * d.pixels.pas(),
-                plan + static_cast<std::size_t>(y) * static_cast<std::size_t>(pas),
-                d.pixels.pas());
+                plan + static_cast<std::size_t>(y) * static_cast<std::size_t>(pas), d.pixels.pas());
   }
   d.etendue_x = l;
   d.etendue_y = h;

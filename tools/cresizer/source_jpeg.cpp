@@ -85,7 +85,7 @@ int SourceJpeg::echelle(int cible_l, int cible_h) const {
 }
 
 galerion::Result<SourceJpeg> SourceJpeg::analyser(const std::string& chemin,
-                                                 std::span<const std::uint8_t> octets) {
+                                                  std::span<const std::uint8_t> octets) {
   auto echec = [&chemin](const std::string& raison) {
     return galerion::echec("impossible de lire « " + chemin + " » : " + raison);
   };
@@ -105,7 +105,8 @@ galerion::Result<SourceJpeg> SourceJpeg::analyser(const std::string& chemin,
   }
   s.espace_ = espace;
   if (s.largeur_ < 1 || s.hauteur_ < 1) return echec("image JPEG vide");
-  if (static_cast<std::uint64_t>(s.largeur_) * static_cast<std::uint64_t>(s.hauteur_) > k_pixels_max) {
+  if (static_cast<std::uint64_t>(s.largeur_) * static_cast<std::uint64_t>(s.hauteur_) >
+      k_pixels_max) {
     return echec("image trop grande (" + dimensions(s.largeur_, s.hauteur_) + " pixels ; au plus " +
                  std::to_string(k_pixels_max / 1'000'000) + " mégapixels)");
   }
@@ -134,8 +135,8 @@ galerion::Result<Decodee> SourceJpeg::decoder(int huitiemes) const {
                                                                       : TJPF_RGB;
   img.pixels = Plan(l, h, tjPixelSize[format]);
   const int drapeaux = TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS;
-  if (tjDecompress2(d.get(), octets_.data(), octets_.size(), img.pixels.octets.data(), l, 0, h, format,
-                    drapeaux) != 0) {
+  if (tjDecompress2(d.get(), octets_.data(), octets_.size(), img.pixels.octets.data(), l, 0, h,
+                    format, drapeaux) != 0) {
     const std::string message = tjGetErrorStr2(d.get());
     if (tjGetErrorCode(d.get()) != TJERR_WARNING || !avertissement_benin(message)) {
       return echec(raison_jpeg(message));
