@@ -26,6 +26,7 @@
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
+#include "generator/photos_trouvees.h"
 #include "generator/program_folder.h"
 #include "generator/saisie_nombres.h"
 #include "generator/window_rules.h"
@@ -267,7 +268,10 @@ void FenetrePrincipale::regle_dossier_photos(const QString& dossier) {
   nb_photos_ = photos.ok() ? photos->size() : 0;
   // During a run the button stays off: the run re-enables it when it ends.
   ui_.lancer->setEnabled(execution_ == nullptr && nb_photos_ > 0);
-  afficher_message({});
+  // How many photos the run will take, before it starts; an empty folder says nothing, the
+  // button off tells it.
+  afficher_message(nb_photos_ > 0 ? QString::fromStdString(annonce_photos_trouvees(nb_photos_, {}))
+                                  : QString());
   ui_.Label8->montrer(dossier);
   ui_.Drive1->montrer_lieu_de(dossier);
 }

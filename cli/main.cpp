@@ -17,6 +17,7 @@
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
+#include "generator/photos_trouvees.h"
 #include "generator/process_pool.h"
 #include "generator/program_folder.h"
 #include "generator/raison_systeme.h"
@@ -28,8 +29,11 @@ using namespace galerion;
 
 constexpr const char* k_usage =
     "Utilisation : galerion-cli --photos DOSSIER --web DOSSIER [options]\n"
-    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos JPEG\n"
-    "d'un dossier. Le dossier des pages web est créé s'il n'existe pas.\n"
+    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos d'un\n"
+    "dossier : JPEG (.jpg, .jpeg) et HEIC/HEIF des téléphones (.heic, .heif, .hif), en\n"
+    "majuscules ou en minuscules ; chaque fichier est lu selon son contenu. Les copies du\n"
+    "site sont toujours des JPEG (IMG_0001.HEIC y devient IMG_0001.JPG). Le dossier des\n"
+    "pages web est créé s'il n'existe pas.\n"
     "\n"
     "Options :\n"
     "  --photos DOSSIER          dossier des photos (obligatoire)\n"
@@ -281,6 +285,13 @@ int main(int argc, char** argv) {
   }
 
   ObservateurTerminal observateur;
+  // How many photos the run takes, on a line of its own before the run's progress. A folder
+  // that cannot be read or holds none is the run's own message.
+  if (const auto photos = lister_photos(avec_barre_finale(r.Dir1));
+      photos.ok() && !photos->empty()) {
+    std::fprintf(stderr, "%s\n",
+                 annonce_photos_trouvees(photos->size(), avec_barre_finale(r.Dir1)).c_str());
+  }
   if (r.Check2 && r.Option1 != k_format_cadres && !liens_auteur_disponibles()) {
     observateur.avertissement(
         "Note : cette version du programme n'a pas d'adresses de son auteur : page00.html n'en "

@@ -8,6 +8,7 @@
 
 #include "exif/EXIF_Utils.h"
 #include "exif/byte_reader.h"
+#include "exif/heif_metadata.h"
 
 namespace galerion {
 namespace {
@@ -209,6 +210,34 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
     return head.bytes.size() >= end;
   };
 
+  if (need(12) && IsHeif(head.bytes)) {
+    // The item tables, then each metadata item read where they say it lies.
+    need(HeifMetaEnd(head.bytes));
+    const HeifMetadataItems items = FindHeifMetadata(head.bytes);
+    const HeifSize size = HeifUprightSize(head.bytes);
+    head.heif = true;
+    head.heif_width = size.width;
+    head.heif_height = size.height;
+    auto read_item = [&](const std::vector<HeifExtent>& extents) {
+      std::vector<std::uint8_t> item;
+      for (const HeifExtent& e : extents) {
+        // An item larger than a JPEG segment could not be given to the readers anyway.
+        if (e.length > 0xFFFF - item.size() || e.offset > length || e.length > length - e.offset ||
+            std::fseek(file.get(), static_cast<long>(e.offset), SEEK_SET) != 0) {
+          return std::vector<std::uint8_t>();
+        }
+        const std::size_t old_size = item.size();
+        item.resize(old_size + e.length);
+        if (std::fread(item.data() + old_size, 1, e.length, file.get()) != e.length) {
+          return std::vector<std::uint8_t>();
+        }
+      }
+      return item;
+    };
+    head.bytes = HeifMetadataAsJpegHead(read_item(items.exif), read_item(items.xmp));
+    head.file_length = head.bytes.size();
+    return head;
+  }
   // Walk the segment chain the way ParseExif will, only to know how far to read.
   if (need(2)) {
     std::uint64_t p = 2;

@@ -47,6 +47,14 @@ std::optional<PictureSize> StoredSizeFromJpeg(std::span<const std::uint8_t> byte
 std::optional<PictureSize> UprightSizeOfJpeg(const std::string& file_name) {
   const auto head = LoadFileBytes(file_name);
   if (!head) return std::nullopt;
+  if (head->heif) {
+    // Its EXIF orientation is already in the image's own transforms.
+    if (head->heif_width == 0 || head->heif_height == 0 || head->heif_width > INT32_MAX ||
+        head->heif_height > INT32_MAX) {
+      return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(head->heif_width), static_cast<int>(head->heif_height)};
+  }
   auto size = StoredSizeFromJpeg(head->bytes);
   if (size && OrientationFromJpeg(head->bytes) >= 5) std::swap(size->width, size->height);
   return size;

@@ -23,7 +23,8 @@ std::optional<PictureSize> StoredSizeFromJpeg(std::span<const std::uint8_t> byte
 
 // The size of the picture as shown: the stored size, width and height swapped for the
 // orientations that turn the picture by a quarter (5 to 8). nullopt when the file cannot be
-// read or has no readable frame header.
+// read or has no readable frame header. For a HEIF file: its size once its own transforms
+// (irot) are applied, and never its EXIF orientation, which those transforms already hold.
 std::optional<PictureSize> UprightSizeOfJpeg(const std::string& file_name);
 
 }  // namespace galerion

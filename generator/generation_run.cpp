@@ -49,7 +49,8 @@ bool meme_dossier(const std::string& a, const std::string& b) {
   return pa.lexically_normal() / "" == pb.lexically_normal() / "";
 }
 
-Result<std::vector<std::string>> lister_jpeg(const std::string& dossier, const char* quoi) {
+Result<std::vector<std::string>> lister_fichiers_photos(const std::string& dossier,
+                                                        const char* quoi) {
   std::vector<std::string> noms;
   std::error_code ec;
   fs::directory_iterator it(dossier, ec);
@@ -64,7 +65,7 @@ Result<std::vector<std::string>> lister_jpeg(const std::string& dossier, const c
     }
     const std::string nom = it->path().filename().string();
     std::error_code ec_fichier;
-    if (est_nom_jpeg(nom) && it->is_regular_file(ec_fichier)) noms.push_back(nom);
+    if (est_nom_photo(nom) && it->is_regular_file(ec_fichier)) noms.push_back(nom);
   }
   trier_noms(noms);
   return noms;
@@ -107,7 +108,7 @@ void pour_chaque_entree(const std::string& dossier, F f) {
 }  // namespace
 
 Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
-  return lister_jpeg(dossier, "le dossier des photos");
+  return lister_fichiers_photos(dossier, "le dossier des photos");
 }
 
 GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
@@ -208,7 +209,8 @@ Status GenerationRun::preparer() {
   auto photos = lister_photos(c_.rep_photos);
   if (!photos.ok()) return echec(photos.error());
   if (photos->empty()) {
-    return echec("Le dossier des photos « " + c_.rep_photos + " » ne contient aucune photo JPEG.");
+    return echec("Le dossier des photos « " + c_.rep_photos +
+                 " » ne contient aucune photo JPEG ni HEIC.");
   }
   nb_photos_ = photos->size();
 

@@ -22,8 +22,8 @@ namespace galerion {
 inline constexpr const char* k_message_fin =
     "Merci de votre patience, vous pouvez transférer les fichiers sur votre serveur Web.";
 
-// The photos of a folder (File1): .jpg and .jpeg files in any letter case, sorted with
-// letter case ignored. Fails when the folder cannot be read.
+// The photos of a folder (File1): .jpg, .jpeg, .heic, .heif and .hif files in any letter case
+// (est_nom_photo), sorted with letter case ignored. Fails when the folder cannot be read.
 Result<std::vector<std::string>> lister_photos(const std::string& dossier);
 
 class GenerationRun {

@@ -7,8 +7,31 @@
 
 namespace galerion {
 
-std::string nom_affiche(std::string_view nom_fichier, bool base_majuscule,
+namespace {
+
+// The extensions of HEIF photos, whose copies are JPEGs: browsers cannot show HEIF.
+bool extension_heif(std::string_view extension) {
+  const std::string e = en_minuscules(extension);
+  return e == "heic" || e == "heif" || e == "hif";
+}
+
+std::string_view extension_de(std::string_view nom_fichier) {
+  const auto point = nom_fichier.rfind('.');
+  return point == std::string_view::npos ? std::string_view{} : nom_fichier.substr(point + 1);
+}
+
+}  // namespace
+
+std::string nom_affiche(std::string_view nom_fichier_source, bool base_majuscule,
                         bool extension_majuscule) {
+  // The name of the copy, which is always a JPEG: IMG_0001.HEIC is published as IMG_0001.JPG
+  // (the letter case then follows Check4 as for every name).
+  std::string nom_copie(nom_fichier_source);
+  if (extension_heif(extension_de(nom_fichier_source))) {
+    nom_copie.replace(nom_copie.size() - extension_de(nom_fichier_source).size(), std::string::npos,
+                      "jpg");
+  }
+  const std::string_view nom_fichier = nom_copie;
   const auto point = nom_fichier.find('.');
   const std::string_view base =
       point == std::string_view::npos ? nom_fichier : nom_fichier.substr(0, point + 1);
@@ -70,11 +93,11 @@ bool a_caractere_controle(std::string_view nom) {
   });
 }
 
-bool est_nom_jpeg(std::string_view nom_fichier) {
-  const auto point = nom_fichier.rfind('.');
-  if (point == std::string_view::npos) return false;
-  const std::string extension = en_minuscules(nom_fichier.substr(point + 1));
-  return extension == "jpg" || extension == "jpeg";
+bool est_nom_photo(std::string_view nom_fichier) {
+  if (nom_fichier.rfind('.') == std::string_view::npos) return false;
+  const std::string_view extension = extension_de(nom_fichier);
+  const std::string e = en_minuscules(extension);
+  return e == "jpg" || e == "jpeg" || extension_heif(extension);
 }
 
 void trier_noms(std::vector<std::string>& noms) {

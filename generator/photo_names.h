@@ -1,6 +1,7 @@
-// Photo names. nom_affiche is the name the site gives a photo: the file name cut after its
-// first dot, the part up to and including the dot in capitals when Check3 is ticked (small
-// letters otherwise), the rest likewise by Check4. nom_page is nom_affiche up to and
+// Photo names. nom_affiche is the name the site gives a photo: the name of its copy (the file
+// name, with "jpg" for a HEIF extension .heic, .heif or .hif, since every copy is a JPEG) cut
+// after its first dot, the part up to and including the dot in capitals when Check3 is ticked
+// (small letters otherwise), the rest likewise by Check4. nom_page is nom_affiche up to and
 // including its first dot followed by "html". Every link between pages uses them.
 #pragma once
 
@@ -29,8 +30,9 @@ NomsPublies noms_publies(const std::vector<std::string>& fichiers, bool base_maj
 // slideshow's lists).
 bool a_caractere_controle(std::string_view nom);
 
-// True for .jpg and .jpeg in any letter case.
-bool est_nom_jpeg(std::string_view nom_fichier);
+// True for the names of the photos a run takes: .jpg, .jpeg, .heic, .heif and .hif in any
+// letter case. The file's content, not its name, then says how it is read.
+bool est_nom_photo(std::string_view nom_fichier);
 
 // Names sorted as the photo list shows them: letter case ignored, ties by exact name.
 void trier_noms(std::vector<std::string>& noms);

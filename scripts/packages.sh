@@ -11,6 +11,8 @@ GALERION_PKGS_BUILD+=(libexempi-dev)
 GALERION_PKGS_BUILD+=(qt6-translations-l10n)
 # Publishing: libcurl (FTP, FTPS, SFTP), OpenSSL's hashes, the desktop keyring.
 GALERION_PKGS_BUILD+=(libcurl4-openssl-dev libssl-dev libsecret-1-dev)
+# HEIC/HEIF photos, decoded by cresizer (HEVC through libde265).
+GALERION_PKGS_BUILD+=(libheif-dev)
 # What the tests need beside it.
 GALERION_PKGS_TEST=(libgtest-dev libimage-exiftool-perl php-cli libjpeg-turbo-progs
   clang libclang-rt-14-dev chromium nodejs npm xvfb xauth imagemagick python3)
@@ -24,6 +26,8 @@ GALERION_PKGS_TEST+=(dpkg-dev lintian appstream)
 GALERION_PKGS_TEST+=(sox lame)
 # Publishing's servers and tools, started by the tests themselves.
 GALERION_PKGS_TEST+=(vsftpd openssh-server openssh-client openssl passwd)
+# heif-enc and heif-convert make and decode the HEIC photos of the tests (x265 encoder).
+GALERION_PKGS_TEST+=(libheif-examples)
 # What bench/album measures against (not needed by the tests).
 GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
 # What bench/publication compares with.

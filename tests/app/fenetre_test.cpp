@@ -457,10 +457,18 @@ class FenetreTest : public QObject {
     QVERIFY(lancer->isEnabled());
     QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(),
              QString::fromStdString(avec_barre(photos.path())));
-    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
+    // The count before the run: what a HEIC-only folder from a phone needs to see.
+    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
+             QString::fromUtf8("1 photo trouvée (JPEG et HEIC)."));
+    ecrire_fichier(photos.filePath("IMG_0001.HEIC"), "");
+    QVERIFY(dir1->aller_a(vide.path()));
+    QVERIFY(dir1->aller_a(photos.path()));
+    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
+             QString::fromUtf8("2 photos trouvées (JPEG et HEIC)."));
 
     QVERIFY(dir1->aller_a(vide.path()));
     QVERIFY(!lancer->isEnabled());
+    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
     QCOMPARE(f_->reglages().Dir1, avec_barre(vide.path()));
   }
 

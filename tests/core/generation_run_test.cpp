@@ -213,6 +213,9 @@ TEST_F(Realisation, DesNomsQuiSeConfondentSontTousPublies) {
       {{"vue.1.jpg", "vue.2.jpg"}, {"VUE.1.JPG", "VUE_2.2.JPG"}, 1},
       // The list order is X.JPG, x.jpg, x_2.jpg: the third finds "X_2" taken.
       {{"x.jpg", "X.JPG", "x_2.jpg"}, {"X.JPG", "X_2.JPG", "X_2_2.JPG"}, 2},
+      // A phone's HEIC and its JPEG export: both give IMG_0001.JPG.
+      {{"IMG_0001.JPG", "IMG_0001.HEIC"}, {"IMG_0001.JPG", "IMG_0001_2.JPG"}, 1},
+      {{"a.heif", "a.hif", "a.jpeg"}, {"A.JPG", "A_2.JPG", "A_3.JPEG"}, 2},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.noms.back());

@@ -2,6 +2,7 @@
 
 #include "generator/album_settings.h"
 #include "generator/photo_names.h"
+#include "generator/photos_trouvees.h"
 #include "generator/text_encoding.h"
 
 namespace galerion {
@@ -46,6 +47,12 @@ TEST(NomsPhotos, CasseEtNomDePage) {
       {"a.b.jpg", false, false, "a.b.jpg", "a.html"},
       {"Été à la mer.jpg", true, true, "ÉTÉ À LA MER.JPG", "ÉTÉ À LA MER.html"},
       {"ŒUVRE.JPEG", false, false, "œuvre.jpeg", "œuvre.html"},
+      // A HEIF photo is published as the JPEG its copy is.
+      {"IMG_0001.HEIC", true, true, "IMG_0001.JPG", "IMG_0001.html"},
+      {"IMG_0001.HEIC", true, false, "IMG_0001.jpg", "IMG_0001.html"},
+      {"vue.heif", false, true, "vue.JPG", "vue.html"},
+      {"vue.2.Hif", false, false, "vue.2.jpg", "vue.html"},
+      {"heic.jpg", false, false, "heic.jpg", "heic.html"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.fichier);
@@ -55,15 +62,33 @@ TEST(NomsPhotos, CasseEtNomDePage) {
   }
 }
 
-TEST(NomsPhotos, ListeDesPhotosJpegTriee) {
-  EXPECT_TRUE(est_nom_jpeg("a.jpg"));
-  EXPECT_TRUE(est_nom_jpeg("a.JPEG"));
-  EXPECT_TRUE(est_nom_jpeg("a.b.Jpg"));
-  EXPECT_FALSE(est_nom_jpeg("a.jpg.txt"));
-  EXPECT_FALSE(est_nom_jpeg("jpg"));
+TEST(NomsPhotos, ListeDesPhotosTriee) {
+  for (const char* nom : {"a.jpg", "a.JPEG", "a.b.Jpg", "a.heic", "A.HEIC", "a.Heif", "a.HIF"}) {
+    EXPECT_TRUE(est_nom_photo(nom)) << nom;
+  }
+  for (const char* nom : {"a.jpg.txt", "jpg", "heic", "a.heics", "a.png", "a.mov", "a.heic~"}) {
+    EXPECT_FALSE(est_nom_photo(nom)) << nom;
+  }
   std::vector<std::string> noms{"b.jpg", "A.jpg", "a.jpg", "C.JPG", "é.jpg"};
   trier_noms(noms);
   EXPECT_EQ(noms, (std::vector<std::string>{"A.jpg", "a.jpg", "b.jpg", "C.JPG", "é.jpg"}));
+}
+
+TEST(NomsPhotos, AnnonceDesPhotosTrouvees) {
+  const struct {
+    std::size_t nb;
+    const char* dossier;
+    const char* texte;
+  } cas[] = {
+      {0, "/p/", "Aucune photo JPEG ni HEIC dans « /p/ »."},
+      {1, "/p/", "1 photo trouvée dans « /p/ » (JPEG et HEIC)."},
+      {12, "/p/", "12 photos trouvées dans « /p/ » (JPEG et HEIC)."},
+      {2, "", "2 photos trouvées (JPEG et HEIC)."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    EXPECT_EQ(annonce_photos_trouvees(c.nb, c.dossier), c.texte);
+  }
 }
 
 TEST(Reglages, NormalisationsDuDebutDeRealisation) {

@@ -43,6 +43,32 @@ std::vector<std::string> noms_du_dossier(const fs::path& d) {
   return noms;
 }
 
+// A real HEIC made by heif-enc from a small JPEG.
+std::vector<std::uint8_t> heic_valide(const fs::path& dossier) {
+  ecrire(dossier / "pour-heic.jpg", jpeg_valide());
+  const auto e = executer({"heif-enc", "-q", "50", (dossier / "pour-heic.jpg").string(), "-o",
+                           (dossier / "valide.heic").string()});
+  EXPECT_EQ(e.code, 0) << e.erreurs;
+  auto o = lire(dossier / "valide.heic");
+  fs::remove(dossier / "pour-heic.jpg");
+  fs::remove(dossier / "valide.heic");
+  return o;
+}
+
+// The HEIC with its image-size property ('ispe') claiming `l` x `h` pixels.
+std::vector<std::uint8_t> heic_pretendant(const fs::path& dossier, std::uint32_t l,
+                                          std::uint32_t h) {
+  auto o = heic_valide(dossier);
+  const std::string ispe = "ispe";
+  const auto at = std::search(o.begin(), o.end(), ispe.begin(), ispe.end());
+  EXPECT_NE(at, o.end());
+  std::size_t i = static_cast<std::size_t>(at - o.begin()) + 8;  // past the version and flags
+  for (std::uint32_t v : {l, h}) {
+    for (int k = 3; k >= 0; --k) o[i++] = static_cast<std::uint8_t>(v >> (8 * k));
+  }
+  return o;
+}
+
 struct CasSource {
   const char* nom;
   std::function<void(const fs::path&)> creer;  // makes the source at this path
@@ -78,6 +104,21 @@ TEST(Echecs, SourceIllisible) {
        "fichier JPEG"},
       {"bombe de décompression",
        [](const fs::path& p) { ecrire(p, jpeg_pretendant(30000, 30000)); },
+       "image trop grande (30000 × 30000 pixels ; au plus 120 mégapixels)"},
+      {"HEIF tronqué",
+       [](const fs::path& p) {
+         auto o = heic_valide(p.parent_path());
+         o.resize(o.size() / 2);
+         ecrire(p, o);
+       },
+       "HEIF"},
+      {"HEIF sans image",
+       [](const fs::path& p) {
+         ecrire(p, {0, 0, 0, 16, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0});
+       },
+       "fichier HEIF illisible ou endommagé"},
+      {"bombe de décompression HEIF",
+       [](const fs::path& p) { ecrire(p, heic_pretendant(p.parent_path(), 30000, 30000)); },
        "image trop grande (30000 × 30000 pixels ; au plus 120 mégapixels)"},
       {"introuvable", [](const fs::path&) {}, "fichier ou dossier introuvable"},
       {"dossier", [](const fs::path& p) { fs::create_directory(p); }, "c'est un dossier"},

@@ -31,7 +31,7 @@ done
 
 # Dependencies found from the binaries, and the two no binary names.
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libturbojpeg0 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+for d in libqt6widgets6 libturbojpeg0 libheif1 libc6 qt6-qpa-plugins qt6-translations-l10n; do
   echo "$depends" | grep -q "$d" || echec "dépendance $d absente : $depends"
 done
 

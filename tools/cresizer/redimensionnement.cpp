@@ -17,7 +17,7 @@
 #include "tools/cresizer/orientation_pixels.h"
 #include "tools/cresizer/profil_couleur.h"
 #include "tools/cresizer/segments_jpeg.h"
-#include "tools/cresizer/source_jpeg.h"
+#include "tools/cresizer/source_image.h"
 
 namespace cresizer {
 namespace {
@@ -74,10 +74,10 @@ void avertir_sur_stderr(const std::string& ligne) { std::fprintf(stderr, "%s\n",
 std::vector<std::string> produire(const std::string& chemin_source,
                                   const std::vector<Sortie>& sorties, const Avertir& avertir) {
   std::vector<std::string> lignes;
-  auto ouverte = SourceJpeg::ouvrir(chemin_source);
+  auto ouverte = FichierSource::ouvrir(chemin_source);
   if (!ouverte) return {k_prefixe + ouverte.error()};
-  SourceJpeg source = std::move(ouverte).value();
-  const EtatFichier& etat = source.etat();
+  FichierSource original = std::move(ouverte).value();
+  const EtatFichier& etat = original.etat();
 
   // Only the state of the source and the heads of the outputs are needed to know what is
   // left to do: an unchanged album is checked without decoding anything.
@@ -102,10 +102,16 @@ std::vector<std::string> produire(const std::string& chemin_source,
   std::stable_sort(a_faire.begin(), a_faire.end(),
                    [](const Sortie& a, const Sortie& b) { return a.largeur > b.largeur; });
 
-  if (auto lu = source.lire(); !lu) {
+  if (auto lu = original.lire(); !lu) {
     lignes.push_back(k_prefixe + lu.error());
     return lignes;
   }
+  auto lue = lire_source(original);
+  if (!lue) {
+    lignes.push_back(k_prefixe + lue.error());
+    return lignes;
+  }
+  const LecteurImage& source = **lue;
   const int orientation = source.orientation();
   const bool echange = orientation_echange_axes(orientation);
   const int droite_l = echange ? source.hauteur() : source.largeur();
@@ -120,8 +126,7 @@ std::vector<std::string> produire(const std::string& chemin_source,
   const Dimensions grande_stockee = stockees(grande);
   ImageLineaire image_grande;
   {
-    const int echelle = choisir_echelle(source.largeur(), source.hauteur(), grande_stockee.largeur,
-                                        grande_stockee.hauteur);
+    const int echelle = source.echelle(grande_stockee.largeur, grande_stockee.hauteur);
     auto decodee = source.decoder(echelle);
     if (!decodee) {
       lignes.push_back(k_prefixe + decodee.error());

@@ -1,18 +1,12 @@
 #include "tools/cresizer/source_jpeg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <span>
-#include <utility>
 
 #include "exif/orientation.h"
-#include "generator/raison_systeme.h"
 #include "tools/cresizer/segments_jpeg.h"
 
 namespace cresizer {
@@ -86,65 +80,18 @@ Plan cmjn_vers_rgb(const Plan& cmjn, bool adobe) {
   return rgb;
 }
 
-SourceJpeg::SourceJpeg(SourceJpeg&& autre) noexcept { *this = std::move(autre); }
-
-SourceJpeg& SourceJpeg::operator=(SourceJpeg&& autre) noexcept {
-  if (this != &autre) {
-    if (fd_ >= 0) ::close(fd_);
-    chemin_ = std::move(autre.chemin_);
-    fd_ = std::exchange(autre.fd_, -1);
-    etat_ = autre.etat_;
-    octets_ = std::move(autre.octets_);
-    taille_lue_ = autre.taille_lue_;
-    largeur_ = autre.largeur_;
-    hauteur_ = autre.hauteur_;
-    espace_ = autre.espace_;
-    orientation_ = autre.orientation_;
-    adobe_ = autre.adobe_;
-    profil_ = std::move(autre.profil_);
-  }
-  return *this;
+int SourceJpeg::echelle(int cible_l, int cible_h) const {
+  return choisir_echelle(largeur_, hauteur_, cible_l, cible_h);
 }
 
-SourceJpeg::~SourceJpeg() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-galerion::Result<SourceJpeg> SourceJpeg::ouvrir(const std::string& chemin) {
+galerion::Result<SourceJpeg> SourceJpeg::analyser(const std::string& chemin,
+                                                  std::span<const std::uint8_t> octets) {
   auto echec = [&chemin](const std::string& raison) {
     return galerion::echec("impossible de lire « " + chemin + " » : " + raison);
   };
   SourceJpeg s;
   s.chemin_ = chemin;
-  // Not blocking: opening a FIFO for reading would otherwise wait for a writer for ever.
-  // Reads of a regular file ignore the flag.
-  s.fd_ = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (s.fd_ < 0) return echec(galerion::raison_systeme(errno));
-  struct stat st {};
-  if (::fstat(s.fd_, &st) != 0) return echec(galerion::raison_systeme(errno));
-  if (S_ISDIR(st.st_mode)) return echec(galerion::raison_systeme(EISDIR));
-  if (!S_ISREG(st.st_mode)) return echec("ce n'est pas un fichier ordinaire");
-  s.etat_ = etat_fichier(st);
-  return s;
-}
-
-galerion::Status SourceJpeg::lire() {
-  auto echec = [this](const std::string& raison) {
-    return galerion::echec("impossible de lire « " + chemin_ + " » : " + raison);
-  };
-  if (etat_.taille > k_octets_max) return echec("fichier trop volumineux pour une photo");
-  const std::size_t attendu = static_cast<std::size_t>(etat_.taille);
-  octets_.reset(new std::uint8_t[std::max<std::size_t>(attendu, 1)]);
-  std::size_t lu = 0;
-  while (lu < attendu) {
-    const ssize_t n = ::pread(fd_, octets_.get() + lu, attendu - lu, static_cast<off_t>(lu));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return echec(galerion::raison_systeme(errno));
-    if (n == 0) break;  // shortened while we read: the header check below decides
-    lu += static_cast<std::size_t>(n);
-  }
-  taille_lue_ = lu;
-  const std::span<const std::uint8_t> octets(octets_.get(), taille_lue_);
+  s.octets_ = octets;
   if (octets.size() < 3 || octets[0] != 0xFF || octets[1] != 0xD8 || octets[2] != 0xFF) {
     return echec("ce n'est pas un fichier JPEG");
   }
@@ -152,20 +99,21 @@ galerion::Status SourceJpeg::lire() {
   if (!d) return echec("décodeur JPEG indisponible");
   int sous = 0;
   int espace = 0;
-  if (tjDecompressHeader3(d.get(), octets.data(), octets.size(), &largeur_, &hauteur_, &sous,
+  if (tjDecompressHeader3(d.get(), octets.data(), octets.size(), &s.largeur_, &s.hauteur_, &sous,
                           &espace) != 0) {
     return echec(raison_jpeg(tjGetErrorStr2(d.get())));
   }
-  espace_ = espace;
-  if (largeur_ < 1 || hauteur_ < 1) return echec("image JPEG vide");
-  if (static_cast<std::uint64_t>(largeur_) * static_cast<std::uint64_t>(hauteur_) > k_pixels_max) {
-    return echec("image trop grande (" + dimensions(largeur_, hauteur_) + " pixels ; au plus " +
+  s.espace_ = espace;
+  if (s.largeur_ < 1 || s.hauteur_ < 1) return echec("image JPEG vide");
+  if (static_cast<std::uint64_t>(s.largeur_) * static_cast<std::uint64_t>(s.hauteur_) >
+      k_pixels_max) {
+    return echec("image trop grande (" + dimensions(s.largeur_, s.hauteur_) + " pixels ; au plus " +
                  std::to_string(k_pixels_max / 1'000'000) + " mégapixels)");
   }
-  orientation_ = galerion::OrientationFromJpeg(octets);
-  adobe_ = a_marqueur_adobe(octets);
-  profil_ = profil_icc(octets);
-  return galerion::succes();
+  s.orientation_ = galerion::OrientationFromJpeg(octets);
+  s.adobe_ = a_marqueur_adobe(octets);
+  s.profil_ = profil_icc(octets);
+  return s;
 }
 
 galerion::Result<Decodee> SourceJpeg::decoder(int huitiemes) const {
@@ -187,8 +135,8 @@ galerion::Result<Decodee> SourceJpeg::decoder(int huitiemes) const {
                                                                       : TJPF_RGB;
   img.pixels = Plan(l, h, tjPixelSize[format]);
   const int drapeaux = TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS;
-  if (tjDecompress2(d.get(), octets_.get(), taille_lue_, img.pixels.octets.data(), l, 0, h, format,
-                    drapeaux) != 0) {
+  if (tjDecompress2(d.get(), octets_.data(), octets_.size(), img.pixels.octets.data(), l, 0, h,
+                    format, drapeaux) != 0) {
     const std::string message = tjGetErrorStr2(d.get());
     if (tjGetErrorCode(d.get()) != TJERR_WARNING || !avertissement_benin(message)) {
       return echec(raison_jpeg(message));

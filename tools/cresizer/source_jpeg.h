@@ -1,73 +1,39 @@
-// A source photo: opened once, its state taken for the incremental rule, then read whole
-// and decoded at a reduced scale (the DCT-domain shrink of libjpeg-turbo, which skips most
-// of the decoding work). Every failure is a French message naming the file.
+// The JPEG reader of the resizer: the header of a file's bytes, then the picture decoded at
+// a reduced scale (the DCT-domain shrink of libjpeg-turbo, which skips most of the decoding
+// work). Every failure is a French message naming the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <string>
 
 #include "generator/result.h"
-#include "tools/cresizer/empreinte.h"
-#include "tools/cresizer/plan_image.h"
-#include "tools/cresizer/profil_icc.h"
+#include "tools/cresizer/source_image.h"
 
 namespace cresizer {
 
-// Decompression-bomb guard: a few bytes can declare a picture of billions of pixels.
-// 120 megapixels is above every camera sold; beyond it the photo is refused.
-inline constexpr std::uint64_t k_pixels_max = 120'000'000;
-// A JPEG of 120 megapixels at the highest quality stays well below this.
-inline constexpr std::uint64_t k_octets_max = 256ULL * 1024 * 1024;
-
-struct Decodee {
-  Plan pixels;
-  // The extent of the whole photo in decoded samples (see ImageLineaire).
-  double etendue_x = 0;
-  double etendue_y = 0;
-};
-
-class SourceJpeg {
+class SourceJpeg final : public LecteurImage {
  public:
-  SourceJpeg() = default;
-  SourceJpeg(SourceJpeg&& autre) noexcept;
-  SourceJpeg& operator=(SourceJpeg&& autre) noexcept;
-  SourceJpeg(const SourceJpeg&) = delete;
-  SourceJpeg& operator=(const SourceJpeg&) = delete;
-  ~SourceJpeg();
+  // Reads the JPEG header of `octets` (the whole file, kept alive by the caller); checks that
+  // it is a JPEG the resizer handles and not above the pixel limit.
+  static galerion::Result<SourceJpeg> analyser(const std::string& chemin,
+                                               std::span<const std::uint8_t> octets);
 
-  // Opens the file and takes its state; reads nothing yet.
-  static galerion::Result<SourceJpeg> ouvrir(const std::string& chemin);
+  int largeur() const override { return largeur_; }
+  int hauteur() const override { return hauteur_; }
+  int orientation() const override { return orientation_; }
+  const ProfilIcc& profil() const override { return profil_; }
+  bool cmjn_inverse() const override { return adobe_; }
+  int echelle(int cible_l, int cible_h) const override;
 
-  const std::string& chemin() const { return chemin_; }
-  const EtatFichier& etat() const { return etat_; }
-
-  // Reads the whole file and its JPEG header; checks that it is a JPEG the resizer handles
-  // and not above the pixel limit.
-  galerion::Status lire();
-
-  // After lire(): the stored size, and the EXIF orientation (1 to 8).
-  int largeur() const { return largeur_; }
-  int hauteur() const { return hauteur_; }
-  int orientation() const { return orientation_; }
-
-  // After lire(): the embedded colour profile, and whether CMYK samples are stored
-  // inverted (0 means full ink), as Adobe's programs write them.
-  const ProfilIcc& profil() const { return profil_; }
-  bool cmjn_inverse() const { return adobe_; }
-
-  // After lire(): the picture decoded at `huitiemes`/8 of its size (1 to 8), as grey (one
-  // channel), RGB (YCbCr and RGB files) or CMYK (CMYK and YCCK files, as stored).
-  galerion::Result<Decodee> decoder(int huitiemes) const;
+  // The picture decoded at `huitiemes`/8 of its size (1 to 8), as grey (one channel), RGB
+  // (YCbCr and RGB files) or CMYK (CMYK and YCCK files, as stored).
+  galerion::Result<Decodee> decoder(int huitiemes) const override;
 
  private:
   std::string chemin_;
-  int fd_ = -1;
-  EtatFichier etat_;
-  // Not a vector: the file is read straight into it, without zero-filling it first.
-  std::unique_ptr<std::uint8_t[]> octets_;
-  std::size_t taille_lue_ = 0;
+  std::span<const std::uint8_t> octets_;
   int largeur_ = 0;
   int hauteur_ = 0;
   int espace_ = 0;

@@ -1,0 +1,53 @@
+// The HEIF reader of the resizer (HEIC photos of phones): the primary image of the file,
+// decoded by libheif with the image's own transforms (irot, imir, clap) applied, so that the
+// EXIF orientation such a file also carries is not applied a second time. The embedded ICC
+// profile goes the way of a JPEG's. Every failure is a French message naming the file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "generator/result.h"
+#include "tools/cresizer/source_image.h"
+
+struct heif_context;
+struct heif_image_handle;
+
+namespace cresizer {
+
+// True when the bytes begin with an ISOBMFF 'ftyp' box of a HEIF still image.
+bool est_heif(std::span<const std::uint8_t> octets);
+
+class SourceHeif final : public LecteurImage {
+ public:
+  // Reads the structure of `octets` (the whole file, kept alive by the caller) and its primary
+  // image's size and profile; decodes nothing yet.
+  static galerion::Result<SourceHeif> analyser(const std::string& chemin,
+                                               std::span<const std::uint8_t> octets);
+
+  int largeur() const override { return largeur_; }
+  int hauteur() const override { return hauteur_; }
+  int orientation() const override { return 1; }
+  const ProfilIcc& profil() const override { return profil_; }
+  bool cmjn_inverse() const override { return false; }
+  // HEVC has no reduced-scale decode: always the whole picture.
+  int echelle(int, int) const override { return 8; }
+  // The picture, upright, in RGB (grey pictures too); `huitiemes` is ignored.
+  galerion::Result<Decodee> decoder(int huitiemes) const override;
+
+ private:
+  struct Liberer {
+    void operator()(heif_context* c) const;
+    void operator()(const heif_image_handle* h) const;
+  };
+  std::string chemin_;
+  std::unique_ptr<heif_context, Liberer> contexte_;
+  std::unique_ptr<const heif_image_handle, Liberer> image_;
+  int largeur_ = 0;
+  int hauteur_ = 0;
+  ProfilIcc profil_;
+};
+
+}  // namespace cresizer
