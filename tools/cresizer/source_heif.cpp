@@ -49,7 +49,8 @@ galerion::Result<SourceHeif> SourceHeif::analyser(const std::string& chemin,
   s.chemin_ = chemin;
   s.contexte_.reset(heif_context_alloc());
   if (!s.contexte_) return echec("décodeur HEIF indisponible");
-  // The same guard as for JPEG, told to libheif before it reads any size.
+  // A side beyond what a JPEG copy can hold is refused by libheif before it allocates; the
+  // pixel limit below is the same as for JPEG.
   heif_context_set_maximum_image_size_limit(s.contexte_.get(), 65535);
   heif_error e = heif_context_read_from_memory_without_copy(s.contexte_.get(), octets.data(),
                                                             octets.size(), nullptr);
