@@ -8,12 +8,13 @@ import hashlib
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+from serveurs_locaux import serveur
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -257,12 +258,6 @@ class Durcissement(Base):
         verifier_liens(self, self.site)
 
 
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 @unittest.skipUnless(shutil.which("php") and os.path.exists("/usr/bin/chromium")
                      and os.path.isdir(os.path.join(E2E, "node_modules", "playwright-core")),
                      "php, chromium ou playwright-core absent")
@@ -273,23 +268,15 @@ class NomsHostilesDansLeNavigateur(Base):
         self.figer()
         r = self.run_cli("--format", "les-deux", "--diaporama")
         self.assertEqual(r.returncode, 0, r.stderr)
-        port = port_libre()
-        serveur = subprocess.Popen(["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            limite = time.time() + 10
-            while time.time() < limite:
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=1).close()
-                    break
-                except OSError:
-                    time.sleep(0.05)
+        with serveur(lambda port: subprocess.Popen(
+                ["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
             script = os.path.join(E2E, "titre_page.mjs")
             with open(os.path.join(self.site, "liste.dat")) as f:
                 numero = [l.strip() for l in f].index("%3CIMG%20SRC%3DX%20ONERROR%3D%22DOCUMENT.TITLE%3D%27PIRATE%27%22%3E.JPG")
             for page in ("liste.dat", "titre.dat", f"diaporama.php?id={numero}"):
                 with self.subTest(page):
-                    v = subprocess.run(["node", script, f"http://127.0.0.1:{port}/{page}"],
+                    v = subprocess.run(["node", script, base + page],
                                        capture_output=True, text=True, timeout=120, cwd=E2E)
                     self.assertEqual(v.returncode, 0, v.stderr)
                     titre, texte = v.stdout.split("\n", 1)
@@ -298,9 +285,6 @@ class NomsHostilesDansLeNavigateur(Base):
             # The slideshow still shows the hostile photo (its image loaded: checked above)
             # with its caption.
             self.assertIn("Champs de lavande", texte)
-        finally:
-            serveur.terminate()
-            serveur.wait()
 
 
 if __name__ == "__main__":

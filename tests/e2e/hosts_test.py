@@ -7,12 +7,13 @@ right, and on the PHP hosts the slideshow steps through every photo with its cap
 import json
 import os
 import shutil
-import socket
 import subprocess
 import tempfile
 import time
 import unittest
 import urllib.parse
+
+from serveurs_locaux import serveur
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -31,23 +32,6 @@ PHOTOS_DU_SITE = [
 # Captions of the samples (their EXIF), as a visitor reads them.
 LEGENDES = {"ÉTÉ À LA MER.JPG": "Plage de l'Été", "MONT FUJI.JPEG": "富士山",
             "X&Y.JPG": "Quais & reflets <dorés>"}
-
-
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def attendre_port(port):
-    limite = time.time() + 20
-    while time.time() < limite:
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=0.2).close()
-            return
-        except OSError:
-            time.sleep(0.05)
-    raise RuntimeError(f"le serveur n'écoute pas sur le port {port}")
 
 
 def apache(site, dossier, port):
@@ -154,42 +138,24 @@ class Hebergeurs(unittest.TestCase):
                 self.assertIn(f'"{self.titres[k]}"', "\n".join(vu["textes"]))
 
     def test_apache_avec_php(self):
-        port = port_libre()
         travail = tempfile.mkdtemp()
-        serveur = apache(self.site, travail, port)
         try:
-            attendre_port(port)
-            base = f"http://127.0.0.1:{port}/"
-            self.verifier_site(base, visiter(base, "", "index.html", "page00.html", "diaporama.html"), True)
+            with serveur(lambda port: apache(self.site, travail, port)) as base:
+                self.verifier_site(base, visiter(base, "", "index.html", "page00.html", "diaporama.html"), True)
         finally:
-            serveur.terminate()
-            serveur.wait(timeout=20)
             shutil.rmtree(travail, ignore_errors=True)
 
     def test_serveur_php(self):
-        port = port_libre()
-        serveur = subprocess.Popen(["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            attendre_port(port)
-            base = f"http://127.0.0.1:{port}/"
+        with serveur(lambda port: subprocess.Popen(
+                ["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
             self.verifier_site(base, visiter(base, "", "index.html", "page00.html", "diaporama.html"), True)
-        finally:
-            serveur.terminate()
-            serveur.wait(timeout=10)
 
     def test_serveur_statique_sans_charset(self):
-        port = port_libre()
-        serveur = subprocess.Popen(["python3", "-m", "http.server", "--bind", "127.0.0.1",
-                                    "--directory", self.site, str(port)],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            attendre_port(port)
-            base = f"http://127.0.0.1:{port}/"
+        with serveur(lambda port: subprocess.Popen(
+                ["python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", self.site, str(port)],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
             self.verifier_site(base, visiter(base, "^diaporama", "index.html", "page00.html"), False)
-        finally:
-            serveur.terminate()
-            serveur.wait(timeout=10)
 
     def test_depuis_le_disque(self):
         base = "file://" + urllib.parse.quote(self.site) + "/"
