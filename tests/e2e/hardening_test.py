@@ -5,6 +5,7 @@ browser, concurrent runs, a killed run. Originals and files outside the site are
 for byte before and after every case."""
 import glob
 import hashlib
+import json
 import os
 import shutil
 import signal
@@ -271,20 +272,21 @@ class NomsHostilesDansLeNavigateur(Base):
         with serveur(lambda port: subprocess.Popen(
                 ["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
-            script = os.path.join(E2E, "titre_page.mjs")
             with open(os.path.join(self.site, "liste.dat")) as f:
                 numero = [l.strip() for l in f].index("%3CIMG%20SRC%3DX%20ONERROR%3D%22DOCUMENT.TITLE%3D%27PIRATE%27%22%3E.JPG")
             for page in ("liste.dat", "titre.dat", f"diaporama.php?id={numero}"):
                 with self.subTest(page):
-                    v = subprocess.run(["node", script, base + page],
+                    # Only the page itself: "^" excludes every link from the visit.
+                    v = subprocess.run(["node", os.path.join(E2E, "visite.mjs"), base, "^", page],
                                        capture_output=True, text=True, timeout=120, cwd=E2E)
                     self.assertEqual(v.returncode, 0, v.stderr)
-                    titre, texte = v.stdout.split("\n", 1)
-                    self.assertNotIn("PIRATE", titre.upper())
-                    self.assertEqual(v.stderr.count("dialog"), 0)
-            # The slideshow still shows the hostile photo (its image loaded: checked above)
+                    visite = json.loads(v.stdout)
+                    self.assertEqual(visite["problemes"], [])
+                    (vu,) = visite["pages"].values()
+                    self.assertNotIn("PIRATE", vu["textes"][0].upper())  # the document's title
+            # The slideshow still shows the hostile photo (its image loaded: no problem above)
             # with its caption.
-            self.assertIn("Champs de lavande", texte)
+            self.assertIn("Champs de lavande", "\n".join(vu["textes"]))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,9 @@
 // pages, follows every link that stays inside the site (frames included), and records for
 // each page it reached the text of every frame, its images and whether each loaded. Prints
 // one JSON object on stdout: {pages: {URL: {textes: [...], images: [{src, largeur}]}},
-// problemes: [...]}. A problem is a page that does not load, an HTTP error, an image that
-// does not load or a replacement character (U+FFFD) in a text.
+// problemes: [...]}. A problem is a page that does not load, an HTTP error, a script error or
+// a dialog (a file name that became script), an image that does not load or a replacement
+// character (U+FFFD) in a text.
 //
 // Usage: node visite.mjs BASE_URL EXCLU START_PAGE...
 //   BASE_URL  http://127.0.0.1:PORT/ or file:///…/site/
@@ -52,6 +53,10 @@ while (aVoir.length > 0) {
     if (r.status() >= 400) dire(`HTTP ${r.status()} pour ${r.url()}`);
   });
   page.on('pageerror', (e) => dire(`erreur JavaScript : ${e.message}`));
+  page.on('dialog', async (d) => {
+    dire(`dialogue ouvert : ${d.message()}`);
+    await d.dismiss();
+  });
   try {
     await page.goto(url, {waitUntil: 'load', timeout: 30000});
   } catch (e) {
