@@ -16,11 +16,15 @@ namespace galerion {
 struct SortieImage {
   int largeur = 0;
   std::string destination;
+  bool marque_lecture = false;  // a video's thumbnail: the play mark is drawn over it
 };
 
+// A photo, or a video: then the copies are made from its poster frame, and `video` names
+// the web version to write (empty when that one is up to date).
 struct TacheImage {
   std::string source;
   std::vector<SortieImage> sorties;  // largest first
+  std::string video;
 };
 
 class ResizerPool {
@@ -40,6 +44,10 @@ class ResizerPool {
   // Waits for every job.
   virtual void attendre_tout() = 0;
   virtual void si_terminee(Terminee rappel) = 0;
+  // Called on the run's thread while a long job (a video's encoding) goes on: how far it
+  // is, 0 to 100.
+  using Avancement = std::function<void(const TacheImage&, int pourcent)>;
+  virtual void si_avancement(Avancement rappel) { (void)rappel; }
 };
 
 }  // namespace galerion
