@@ -364,6 +364,14 @@ QWidget* FenetrePrincipale::section_autres() {
       nouvelle_case(w, "Check2", "Inclure les liens internet de l'auteur du logiciel", true);
   l->addWidget(ui_.Check1);
   l->addWidget(ui_.Check2);
+  ui_.videos_live = nouvelle_case(w, "videos_live", "Publier aussi les vidéos des Live Photos", false);
+  ui_.videos_live->setToolTip(QString::fromUtf8(
+      "Une vidéo .MOV qui porte le nom d'une photo est la partie animée d'une Live Photo : "
+      "elle n'est publiée que si cette case est cochée."));
+  // The count shown for the photo folder depends on it.
+  connect(ui_.videos_live, &QCheckBox::toggled, this,
+          [this] { regle_dossier_photos(ui_.Dir1->dossier()); });
+  l->addWidget(ui_.videos_live);
   return w;
 }
 

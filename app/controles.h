@@ -64,6 +64,7 @@ struct Controles {
   QCheckBox* Photo_date = nullptr;
   QCheckBox* legendes_etendues = nullptr;  // captions also from XMP, IPTC and .xmp files
   QPushButton* legendes_photos = nullptr;  // opens the caption window
+  QCheckBox* videos_live = nullptr;        // Live Photos' motion parts published too
   // 7- photo properties in the slideshow
   QLabel* Label16 = nullptr;
   QCheckBox* titres_diaporama = nullptr;

@@ -160,6 +160,7 @@ AlbumSettings FenetrePrincipale::reglages() const {
   r.Photo_date = ui_.Photo_date->isChecked();
   r.titres_diaporama = ui_.titres_diaporama->isChecked();
   r.legendes_etendues = ui_.legendes_etendues->isChecked();
+  r.videos_live = ui_.videos_live->isChecked();
   r.diaporama = ui_.diaporama->isChecked();
   r.Text6 = texte(ui_.Text6);
   r.Option3 = ui_.groupe_option3->checkedId();
@@ -264,14 +265,17 @@ void FenetrePrincipale::corriger_text6(bool dire) {
 }
 
 void FenetrePrincipale::regle_dossier_photos(const QString& dossier) {
-  const auto photos = lister_photos(dossier.toStdString());
-  nb_photos_ = photos.ok() ? photos->size() : 0;
+  const bool live = ui_.videos_live != nullptr && ui_.videos_live->isChecked();
+  const auto inventaire = inventorier_medias(dossier.toStdString(), live);
+  nb_photos_ = inventaire.ok() ? inventaire->noms.size() : 0;
   // During a run the button stays off: the run re-enables it when it ends.
   ui_.lancer->setEnabled(execution_ == nullptr && nb_photos_ > 0);
   // How many photos the run will take, before it starts; an empty folder says nothing, the
   // button off tells it.
-  afficher_message(nb_photos_ > 0 ? QString::fromStdString(annonce_photos_trouvees(nb_photos_, {}))
-                                  : QString());
+  afficher_message(nb_photos_ > 0
+                       ? QString::fromStdString(annonce_photos_trouvees(
+                             *inventaire, {}, "case « Publier aussi les vidéos des Live Photos »"))
+                       : QString());
   ui_.Label8->montrer(dossier);
   ui_.Drive1->montrer_lieu_de(dossier);
 }

@@ -77,7 +77,7 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
              c.Check3,     c.Check4,           c.Check5,         c.Check6,
              c.Check7,     c.diaporama,        c.Option1[0],     c.Option1[1],
              c.Option1[2], c.adaptatif,        c.adaptatif_seul, c.Text5,
-             c.Text6,      c.legendes_etendues, c.legendes_photos}) {
+             c.Text6,      c.legendes_etendues, c.legendes_photos, c.videos_live}) {
       w->setEnabled(false);
     }
     return;
@@ -99,7 +99,7 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
            c.Photo_date, c.titres_diaporama, c.Check1,        c.Check2,      c.Check3,
            c.Check4,     c.Check5,           c.Check6,        c.Check7,      c.diaporama,
            c.Option1[0], c.Option1[1],       c.Option1[2],    c.Text5,       c.Text6,
-           c.adaptatif,  c.legendes_etendues, c.legendes_photos}) {
+           c.adaptatif,  c.legendes_etendues, c.legendes_photos, c.videos_live}) {
     w->setEnabled(true);
   }
   c.adaptatif_seul->setEnabled(c.adaptatif->isChecked());

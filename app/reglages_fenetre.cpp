@@ -44,6 +44,7 @@ std::vector<FenetrePrincipale::ControleMemorise> FenetrePrincipale::controles_me
       {"legendes_etendues", ui_.legendes_etendues},
       {"adaptatif", ui_.adaptatif},
       {"adaptatif_seul", ui_.adaptatif_seul},
+      {"videos_live", ui_.videos_live},
       // The publishing section's address and user (never its password).
       {"publication_adresse", findChild<QLineEdit*>("publication_adresse")},
       {"publication_utilisateur", findChild<QLineEdit*>("publication_utilisateur")},

@@ -29,11 +29,15 @@ using namespace galerion;
 
 constexpr const char* k_usage =
     "Utilisation : galerion-cli --photos DOSSIER --web DOSSIER [options]\n"
-    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos d'un\n"
-    "dossier : JPEG (.jpg, .jpeg) et HEIC/HEIF des téléphones (.heic, .heif, .hif), en\n"
-    "majuscules ou en minuscules ; chaque fichier est lu selon son contenu. Les copies du\n"
-    "site sont toujours des JPEG (IMG_0001.HEIC y devient IMG_0001.JPG). Le dossier des\n"
-    "pages web est créé s'il n'existe pas.\n"
+    "Crée un album photo web (pages, miniatures, diaporama) à partir des photos et des\n"
+    "vidéos d'un dossier : photos JPEG (.jpg, .jpeg) et HEIC/HEIF des téléphones (.heic,\n"
+    ".heif, .hif), vidéos MP4, MOV et M4V (.mp4, .mov, .m4v), en majuscules ou en\n"
+    "minuscules ; chaque fichier est lu selon son contenu. Les copies des photos sont\n"
+    "toujours des JPEG (IMG_0001.HEIC y devient IMG_0001.JPG) ; chaque vidéo a une image\n"
+    "d'affiche, des miniatures marquées d'un triangle de lecture et une version web en\n"
+    "H.264/AAC (MP4) faite par ffmpeg. Une vidéo MOV qui porte le nom d'une photo est la\n"
+    "partie animée d'une Live Photo : elle n'est pas publiée, sauf avec --videos-live. Le\n"
+    "dossier des pages web est créé s'il n'existe pas.\n"
     "\n"
     "Options :\n"
     "  --photos DOSSIER          dossier des photos (obligatoire)\n"
@@ -65,6 +69,8 @@ constexpr const char* k_usage =
     "  --diaporama-noms          le diaporama affiche le nom des fichiers, pas les titres\n"
     "  --legendes-xp-seules      lit titres et commentaires dans XPTitle/XPComment seulement,\n"
     "                            pas dans le XMP, l'IPTC ni les fichiers .xmp\n"
+    "  --videos-live             publie aussi les vidéos des Live Photos (un .MOV qui porte\n"
+    "                            le nom d'une photo)\n"
     "  --help                    affiche cette aide\n"
     "\n"
     "Code de sortie : 0 quand toutes les photos du dossier sont dans le site et que tous les\n"
@@ -127,8 +133,20 @@ class ObservateurTerminal final : public RunObserver {
       std::fprintf(stderr, "Absente du site : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
     }
     if (bilan.nb_photos > 0) {
-      std::fprintf(stderr, "%zu photo%s sur %zu dans le site.\n", bilan.nb_publiees,
+      std::fprintf(stderr, "%zu photo%s sur %zu dans le site", bilan.nb_publiees,
                    bilan.nb_publiees > 1 ? "s" : "", bilan.nb_photos);
+      if (bilan.nb_videos > 0) {
+        std::fprintf(stderr, ", vidéos comprises (%zu trouvée%s)", bilan.nb_videos,
+                     bilan.nb_videos > 1 ? "s" : "");
+      }
+      std::fputs(".\n", stderr);
+    }
+    if (bilan.nb_live > 0) {
+      std::fprintf(stderr,
+                   "%zu vidéo%s de Live Photo%s laissée%s de côté (--videos-live pour les "
+                   "publier).\n",
+                   bilan.nb_live, bilan.nb_live > 1 ? "s" : "", bilan.nb_live > 1 ? "s" : "",
+                   bilan.nb_live > 1 ? "s" : "");
     }
     // Without a terminal the final message is already in the log.
     if (terminal_) std::fprintf(stderr, "%s\n", bilan.message.c_str());
@@ -223,6 +241,7 @@ int main(int argc, char** argv) {
       {"--sans-date", [&] { r.Photo_date = false; }},
       {"--diaporama-noms", [&] { r.titres_diaporama = false; }},
       {"--legendes-xp-seules", [&] { r.legendes_etendues = false; }},
+      {"--videos-live", [&] { r.videos_live = true; }},
   };
 
   for (int i = 1; i < argc; ++i) {
@@ -287,10 +306,12 @@ int main(int argc, char** argv) {
   ObservateurTerminal observateur;
   // How many photos the run takes, on a line of its own before the run's progress. A folder
   // that cannot be read or holds none is the run's own message.
-  if (const auto photos = lister_photos(avec_barre_finale(r.Dir1));
-      photos.ok() && !photos->empty()) {
+  if (const auto inventaire = inventorier_medias(avec_barre_finale(r.Dir1), r.videos_live);
+      inventaire.ok() && !inventaire->noms.empty()) {
     std::fprintf(stderr, "%s\n",
-                 annonce_photos_trouvees(photos->size(), avec_barre_finale(r.Dir1)).c_str());
+                 annonce_photos_trouvees(*inventaire, avec_barre_finale(r.Dir1),
+                                         "--videos-live pour les publier")
+                     .c_str());
   }
   if (r.Check2 && r.Option1 != k_format_cadres && !liens_auteur_disponibles()) {
     observateur.avertissement(

@@ -77,9 +77,11 @@
   }
 
   function demarrer(liste) {
-    const photos = liste.photos;
+    // Le diaporama montre les photos ; les vidéos se regardent sur leur page.
+    const numero = Number(document.body.dataset.numero || 0);
+    const photos = liste.photos.filter((p) => !p.video);
     if (!photos.length) return;
-    const debut = Number(document.body.dataset.numero || 0);
+    const debut = liste.photos.slice(0, numero).filter((p) => !p.video).length;
     const cadre = document.createElement('div');
     cadre.className = 'diaporama-plein';
     cadre.setAttribute('role', 'dialog');

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "generator/photo_pages.h"
 #include "generator/text_encoding.h"
 
 namespace galerion {
@@ -103,10 +104,12 @@ PageSite page_album_adaptatif(const RunContext& c, const std::vector<VuePhoto>& 
   s += "<main>\n<ul class=\"grille\">\n";
   for (std::size_t i = 0; i < c.photos.size(); ++i) {
     const std::string nom = encoder_url(c.nom_affiche_de(i));
+    // A video's thumbnail carries the play mark; its larger copies do not, so it has no other.
     s += "<li><a href=\"adaptatif/" + encoder_url(c.nom_page_de(i)) +
          "\"><img src=\"vignettes/" + nom + "\" srcset=\"" +
-         srcset({{"vignettes/", k_largeur_vignette}, {"jpeg/", k_largeur_jpeg}}, nom,
-                vues[i].taille) +
+         (c.est_video(i) ? srcset({{"vignettes/", k_largeur_vignette}}, nom, vues[i].taille)
+                         : srcset({{"vignettes/", k_largeur_vignette}, {"jpeg/", k_largeur_jpeg}},
+                                  nom, vues[i].taille)) +
          "\" sizes=\"" + k_sizes_vignette + "\"" +
          attributs_taille(vues[i].taille, k_largeur_vignette) + " alt=\"" + nom_image(c, i, vues) +
          "\"" + (i < k_vignettes_immediates ? "" : " loading=\"lazy\"") +
@@ -159,9 +162,14 @@ PageSite page_vue_adaptative(const RunContext& c, std::size_t i,
        "<span aria-hidden=\"true\">&#8592; </span>Index</a><span class=\"position\">" +
        std::to_string(i + 1) + " / " + std::to_string(n) + "</span>" + k_bouton_diaporama +
        "</header>\n";
-  s += "<main class=\"photo\">\n<img src=\"../jpeg/" + nom + "\" srcset=\"" + srcset_de(i) +
-       "\" sizes=\"" + sizes_de(i) + "\"" + attributs_taille(vues[i].taille, k_largeur_grande) +
-       " alt=\"" + nom_image(c, i, vues) + "\">\n";
+  if (c.est_video(i)) {
+    s += "<main class=\"photo video\">\n" +
+         lecteur_video(c, i, "../", "jpeg") + "\n";
+  } else {
+    s += "<main class=\"photo\">\n<img src=\"../jpeg/" + nom + "\" srcset=\"" + srcset_de(i) +
+         "\" sizes=\"" + sizes_de(i) + "\"" + attributs_taille(vues[i].taille, k_largeur_grande) +
+         " alt=\"" + nom_image(c, i, vues) + "\">\n";
+  }
   s += lien(precedente, "precedente", "prev", "Photo précédente", "&#8249;") + "\n";
   s += lien(suivante, "suivante", "next", "Photo suivante", "&#8250;") + "\n</main>\n";
 

@@ -52,9 +52,9 @@ std::string diese(const Rgb& c) { return "#" + texte_couleur_html(c); }
 }  // namespace
 
 void ajouter_sorties_adaptatives(TacheImage& tache, const std::string& rep_web,
-                                 const std::string& nom) {
+                                 const std::string& nom, bool video) {
   tache.sorties.push_back({k_largeur_grande, rep_web + k_dossier_grand + "/" + nom});
-  tache.sorties.push_back({k_largeur_vignette, rep_web + k_dossier_vignettes + "/" + nom});
+  tache.sorties.push_back({k_largeur_vignette, rep_web + k_dossier_vignettes + "/" + nom, video});
   std::stable_sort(
       tache.sorties.begin(), tache.sorties.end(),
       [](const SortieImage& a, const SortieImage& b) { return a.largeur > b.largeur; });
@@ -86,7 +86,8 @@ std::string liste_diaporama_adaptatif(const RunContext& c, const std::vector<Vue
     s += "{\"nom\": " + chaine_js(encoder_url(c.nom_affiche_de(i))) +
          ", \"titre\": " + chaine_js(titre.empty() ? c.nom_affiche_de(i) : titre) +
          ", \"largeur\": " + std::to_string(taille ? taille->width : 0) +
-         ", \"hauteur\": " + std::to_string(taille ? taille->height : 0) + "}" +
+         ", \"hauteur\": " + std::to_string(taille ? taille->height : 0) +
+         (c.est_video(i) ? ", \"video\": true}" : "}") +
          (i + 1 < c.photos.size() ? ",\n" : "\n");
   }
   return s + "]};\n";
@@ -102,7 +103,10 @@ Status ecrire_site_adaptatif(const RunContext& c, bool seul, const ActionsAdapta
     const std::string source = c.rep_photos + c.photos[i];
     vues[i].textes = textes_photo(
         c, i, lire ? proprietes_photo(source, c.reglages.legendes_etendues) : ProprietesPhoto{});
-    vues[i].taille = UprightSizeOfJpeg(source);
+    // A video's size is its poster's, as the run made it.
+    vues[i].taille = c.est_video(i)
+                         ? UprightSizeOfJpeg(c.rep_web + k_dossier_grand + "/" + c.nom_affiche_de(i))
+                         : UprightSizeOfJpeg(source);
   }
 
   for (std::size_t i = 0; i < c.photos.size(); ++i) {

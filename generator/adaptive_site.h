@@ -22,9 +22,9 @@ inline constexpr const char* k_dossier_grand = "grand";
 inline constexpr const char* k_dossier_vignettes = "vignettes";
 
 // Adds the 1600- and 400-pixel copies of a photo named nom (nom_affiche) to its job and keeps
-// the job's outputs largest first.
+// the job's outputs largest first. For a video, the 400-pixel thumbnail gets the play mark.
 void ajouter_sorties_adaptatives(TacheImage& tache, const std::string& rep_web,
-                                 const std::string& nom);
+                                 const std::string& nom, bool video = false);
 
 // The colours and title size of the album as CSS custom properties, put before the
 // stylesheet's rules. The text colour is made readable on the background (contrast AA).

@@ -59,6 +59,9 @@ struct AlbumSettings {
   // Captions also from XMP, IPTC and .xmp sidecar files; false: XPTitle/XPComment only.
   bool legendes_etendues = true;
   bool diaporama = false;
+  // The motion parts of Live Photos (a MOV beside a photo of the same name) published as
+  // videos of their own too.
+  bool videos_live = false;
   std::string Text6 = "4";  // seconds per slideshow photo, as typed
   int Option3 = k_son_aucun;
   ColourScheme couleurs;

@@ -49,34 +49,13 @@ bool meme_dossier(const std::string& a, const std::string& b) {
   return pa.lexically_normal() / "" == pb.lexically_normal() / "";
 }
 
-Result<std::vector<std::string>> lister_fichiers_photos(const std::string& dossier,
-                                                        const char* quoi) {
-  std::vector<std::string> noms;
-  std::error_code ec;
-  fs::directory_iterator it(dossier, ec);
-  if (ec) {
-    return echec(std::string("Impossible de lire ") + quoi + " « " + dossier + " » : " +
-                 raison_systeme(ec));
-  }
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) {
-      return echec(std::string("Impossible de lire ") + quoi + " « " + dossier + " » : " +
-                   raison_systeme(ec));
-    }
-    const std::string nom = it->path().filename().string();
-    std::error_code ec_fichier;
-    if (est_nom_photo(nom) && it->is_regular_file(ec_fichier)) noms.push_back(nom);
-  }
-  trier_noms(noms);
-  return noms;
-}
-
 // The folders of the site that hold the resizer's copies for these settings.
 std::vector<std::string> dossiers_images(const AlbumSettings& r) {
   std::vector<std::string> d{"jpeg"};
   if (sans_cadre(r)) d.push_back("mini");
   if (avec_cadres(r)) d.push_back("minia");
   if (format_adaptatif(r)) d.insert(d.end(), {k_dossier_grand, k_dossier_vignettes});
+  d.push_back(k_dossier_videos);
   return d;
 }
 
@@ -84,7 +63,7 @@ std::vector<std::string> dossiers_images(const AlbumSettings& r) {
 // copies of photos taken out of the album are looked for.
 const std::vector<std::string>& tous_dossiers_images() {
   static const std::vector<std::string> d{"jpeg", "mini", "minia", k_dossier_grand,
-                                          k_dossier_vignettes};
+                                          k_dossier_vignettes, k_dossier_videos};
   return d;
 }
 
@@ -96,6 +75,8 @@ bool est_temporaire_cresizer(const std::string& nom) {
                      [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
 }
 
+bool a_faire(const TacheImage& t) { return !t.sorties.empty() || !t.video.empty(); }
+
 // Calls f(name, path) for each entry of a folder; a folder that cannot be read has none.
 template <typename F>
 void pour_chaque_entree(const std::string& dossier, F f) {
@@ -106,10 +87,6 @@ void pour_chaque_entree(const std::string& dossier, F f) {
 }
 
 }  // namespace
-
-Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
-  return lister_fichiers_photos(dossier, "le dossier des photos");
-}
 
 GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
                              RunObserver& observateur, ResizerPool& pool)
@@ -151,6 +128,10 @@ Bilan GenerationRun::executer() {
                  std::to_string(images_a_faire_));
     avancer(pas_image_);
   });
+  pool_.si_avancement([this](const TacheImage& tache, int pourcent) {
+    const std::size_t i = index_tache_.at(tache.source);
+    obs_.message("Vidéo « " + c_.photos[i] + " » : " + std::to_string(pourcent) + " %");
+  });
   const Status resultat = etapes();
   // Images already started are always waited for: the run never ends with copies still
   // being written.
@@ -164,6 +145,8 @@ Bilan GenerationRun::executer() {
   bilan.avertissements = avertissements_;
   bilan.echecs = echecs_;
   bilan.nb_photos = nb_photos_;
+  bilan.nb_videos = nb_videos_;
+  bilan.nb_live = nb_live_;
   bilan.nb_publiees = resultat.ok() ? c_.photos.size() : 0;
   if (!resultat.ok()) {
     bilan.message = resultat.error();
@@ -206,13 +189,16 @@ Status GenerationRun::preparer() {
   c_.rep_photos = avec_barre_finale(r.Dir1);
   c_.rep_web = avec_barre_finale(r.Dir2);
 
-  auto photos = lister_photos(c_.rep_photos);
-  if (!photos.ok()) return echec(photos.error());
-  if (photos->empty()) {
+  auto inventaire = inventorier_medias(c_.rep_photos, r.videos_live);
+  if (!inventaire.ok()) return echec(inventaire.error());
+  if (inventaire->noms.empty()) {
     return echec("Le dossier des photos « " + c_.rep_photos +
-                 " » ne contient aucune photo JPEG ni HEIC.");
+                 " » ne contient aucune photo JPEG ou HEIC ni aucune vidéo.");
   }
+  const std::vector<std::string>* photos = &inventaire->noms;
   nb_photos_ = photos->size();
+  nb_videos_ = inventaire->nb_videos;
+  nb_live_ = inventaire->live.size();
 
   std::error_code ec;
   if (!fs::is_directory(c_.rep_web, ec)) {
@@ -231,7 +217,7 @@ Status GenerationRun::preparer() {
   nettoyer_temporaires();
 
   // Published names: a collision renames the later photo, it never hides it.
-  NomsPublies noms = noms_publies(photos.value(), r.Check3, r.Check4);
+  NomsPublies noms = noms_publies(*photos, r.Check3, r.Check4);
   for (const auto& a : noms.avertissements) avertir(a);
 
   // A name too long for the file system fails that photo alone.
@@ -248,6 +234,7 @@ Status GenerationRun::preparer() {
     }
     c_.photos.push_back((*photos)[i]);
     c_.noms.push_back(nom);
+    c_.videos.push_back(inventaire->videos[i]);
   }
   // Every name the folder's photos give, published or not: the copies the run keeps.
   noms_du_dossier_.insert(noms.noms.begin(), noms.noms.end());
@@ -325,12 +312,16 @@ Status GenerationRun::etape_images() {
     TacheImage tache;
     tache.source = c_.rep_photos + c_.photos[i];
     const std::string nom = c_.nom_affiche_de(i);
+    // A video's copies show its poster frame, the thumbnails with a play mark over it.
+    const bool video = c_.est_video(i);
     tache.sorties.push_back({k_largeur_photo, c_.rep_web + "jpeg/" + nom});
-    if (sans_cadre(format)) tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom});
-    if (avec_cadres(format)) {
-      tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom});
+    if (sans_cadre(format)) {
+      tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom, video});
     }
-    if (format_adaptatif(format)) ajouter_sorties_adaptatives(tache, c_.rep_web, nom);
+    if (avec_cadres(format)) {
+      tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom, video});
+    }
+    if (format_adaptatif(format)) ajouter_sorties_adaptatives(tache, c_.rep_web, nom, video);
     // The copies that are up to date and whole are decided here, so that an unchanged album
     // starts no resizer at all.
     struct stat st {};
@@ -339,14 +330,19 @@ Status GenerationRun::etape_images() {
       std::erase_if(tache.sorties, [&](const SortieImage& s) {
         return cresizer::sortie_a_jour(s.destination, etat, s.largeur);
       });
+      if (video && !cresizer::video_a_jour(c_.rep_web + c_.video_de(i), etat)) {
+        tache.video = c_.rep_web + c_.video_de(i);
+      }
+    } else if (video) {
+      tache.video = c_.rep_web + c_.video_de(i);
     }
     taches.push_back(std::move(tache));
   }
   image_ratee_.assign(c_.photos.size(), false);
   images_a_faire_ = static_cast<std::size_t>(
-      std::count_if(taches.begin(), taches.end(), [](const TacheImage& t) { return !t.sorties.empty(); }));
+      std::count_if(taches.begin(), taches.end(), a_faire));
   for (std::size_t i = 0; i < taches.size(); ++i) {
-    if (taches[i].sorties.empty()) {
+    if (!a_faire(taches[i])) {
       avancer(pas_image_);
       continue;
     }
@@ -376,14 +372,18 @@ void GenerationRun::retirer_copies_perimees() {
   // Copies that an earlier run made for photos that are no longer in the folder, and their
   // pages. Only files that carry the resizer's stamp are removed, and the page only of such
   // a copy: nothing the user put into the site is touched.
-  std::set<std::string> pages;
-  for (const auto& nom : noms_du_dossier_) pages.insert(nom_page(nom));
+  std::set<std::string> pages, videos;
+  for (const auto& nom : noms_du_dossier_) {
+    pages.insert(nom_page(nom));
+    videos.insert(nom_video(nom));
+  }
   for (const auto& d : tous_dossiers_images()) {
     const std::string dossier = c_.rep_web + d + "/";
     const bool pages_ici = d == "jpeg";
+    const std::set<std::string>& gardes = d == k_dossier_videos ? videos : noms_du_dossier_;
     std::vector<std::string> a_retirer;
     pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
-      if (noms_du_dossier_.count(nom) != 0 || !cresizer::est_sortie_cresizer(chemin)) return;
+      if (gardes.count(nom) != 0 || !cresizer::est_sortie_cresizer(chemin)) return;
       a_retirer.push_back(nom);
     });
     for (const auto& nom : a_retirer) {
@@ -427,6 +427,10 @@ Status GenerationRun::etapes() {
     for (const char* d : {k_dossier_grand, k_dossier_vignettes}) {
       if (auto s = creer_dossier(c_.rep_web + d); !s.ok()) return s;
     }
+  }
+
+  if (std::find(c_.videos.begin(), c_.videos.end(), true) != c_.videos.end()) {
+    if (auto s = creer_dossier(c_.rep_web + k_dossier_videos); !s.ok()) return s;
   }
 
   const long pas = pas_par_photo(format.Option1);
@@ -524,9 +528,10 @@ Status GenerationRun::etape_page_cadres() {
 Status GenerationRun::etape_pages_photos() {
   obs_.message("création des pages photos ");
   // The slideshow's two lists go line for line: a photo whose name holds a line break or
-  // another control character is left out of both.
+  // another control character is left out of both. The slideshow shows photos only.
   std::vector<std::size_t> diapo;
   for (std::size_t i = 0; i < c_.photos.size(); ++i) {
+    if (c_.est_video(i)) continue;
     if (!a_caractere_controle(c_.photos[i])) {
       diapo.push_back(i);
     } else if (c_.reglages.diaporama) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generator/album_settings.h"
+#include "generator/inventaire_medias.h"
 #include "generator/resizer_pool.h"
 #include "generator/result.h"
 #include "generator/run_context.h"
@@ -21,10 +22,6 @@ namespace galerion {
 // The closing message of a run that went well.
 inline constexpr const char* k_message_fin =
     "Merci de votre patience, vous pouvez transférer les fichiers sur votre serveur Web.";
-
-// The photos of a folder (File1): .jpg, .jpeg, .heic, .heif and .hif files in any letter case
-// (est_nom_photo), sorted with letter case ignored. Fails when the folder cannot be read.
-Result<std::vector<std::string>> lister_photos(const std::string& dossier);
 
 class GenerationRun {
  public:
@@ -75,7 +72,9 @@ class GenerationRun {
   ResizerPool& pool_;
   std::atomic<bool> arret_{false};
   int verrou_ = -1;  // the site folder, locked for the run's length
-  std::size_t nb_photos_ = 0;
+  std::size_t nb_photos_ = 0;  // photos and videos found
+  std::size_t nb_videos_ = 0;
+  std::size_t nb_live_ = 0;    // Live Photo motion parts left out
   long progression_ = 0;
   long progression_total_ = 0;
   long pas_image_ = 1;

@@ -15,6 +15,11 @@ bool extension_heif(std::string_view extension) {
   return e == "heic" || e == "heif" || e == "hif";
 }
 
+bool extension_video(std::string_view extension) {
+  const std::string e = en_minuscules(extension);
+  return e == "mp4" || e == "mov" || e == "m4v";
+}
+
 std::string_view extension_de(std::string_view nom_fichier) {
   const auto point = nom_fichier.rfind('.');
   return point == std::string_view::npos ? std::string_view{} : nom_fichier.substr(point + 1);
@@ -24,10 +29,13 @@ std::string_view extension_de(std::string_view nom_fichier) {
 
 std::string nom_affiche(std::string_view nom_fichier_source, bool base_majuscule,
                         bool extension_majuscule) {
-  // The name of the copy, which is always a JPEG: IMG_0001.HEIC is published as IMG_0001.JPG
-  // (the letter case then follows Check4 as for every name).
+  // The name of the copy, which is always a JPEG: IMG_0001.HEIC is published as IMG_0001.JPG,
+  // and so is the poster of IMG_0001.MOV (the letter case then follows Check4 as for every
+  // name).
   std::string nom_copie(nom_fichier_source);
-  if (extension_heif(extension_de(nom_fichier_source))) {
+  const std::string_view ext = extension_de(nom_fichier_source);
+  if (nom_fichier_source.find('.') != std::string_view::npos &&
+      (extension_heif(ext) || extension_video(ext))) {
     nom_copie.replace(nom_copie.size() - extension_de(nom_fichier_source).size(), std::string::npos,
                       "jpg");
   }
@@ -98,6 +106,24 @@ bool est_nom_photo(std::string_view nom_fichier) {
   const std::string_view extension = extension_de(nom_fichier);
   const std::string e = en_minuscules(extension);
   return e == "jpg" || e == "jpeg" || extension_heif(extension);
+}
+
+bool est_nom_video(std::string_view nom_fichier) {
+  return nom_fichier.rfind('.') != std::string_view::npos &&
+         extension_video(extension_de(nom_fichier));
+}
+
+bool est_nom_media(std::string_view nom_fichier) {
+  return est_nom_photo(nom_fichier) || est_nom_video(nom_fichier);
+}
+
+std::string nom_video(std::string_view nom_publie) {
+  // The poster's name ends with "jpg" or "JPG": the web version takes "mp4" in the same case.
+  std::string nom(nom_publie);
+  const auto point = nom.rfind('.');
+  if (point == std::string::npos) return nom + ".mp4";
+  const bool majuscules = nom.compare(point + 1, std::string::npos, "JPG") == 0;
+  return nom.substr(0, point + 1) + (majuscules ? "MP4" : "mp4");
 }
 
 void trier_noms(std::vector<std::string>& noms) {

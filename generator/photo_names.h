@@ -1,6 +1,7 @@
 // Photo names. nom_affiche is the name the site gives a photo: the name of its copy (the file
-// name, with "jpg" for a HEIF extension .heic, .heif or .hif, since every copy is a JPEG) cut
-// after its first dot, the part up to and including the dot in capitals when Check3 is ticked
+// name, with "jpg" for a HEIF extension .heic, .heif or .hif and for a video's .mp4, .mov or
+// .m4v, since every copy is a JPEG and a video's copies show its poster) cut after its first
+// dot, the part up to and including the dot in capitals when Check3 is ticked
 // (small letters otherwise), the rest likewise by Check4. nom_page is nom_affiche up to and
 // including its first dot followed by "html". Every link between pages uses them.
 #pragma once
@@ -33,6 +34,16 @@ bool a_caractere_controle(std::string_view nom);
 // True for the names of the photos a run takes: .jpg, .jpeg, .heic, .heif and .hif in any
 // letter case. The file's content, not its name, then says how it is read.
 bool est_nom_photo(std::string_view nom_fichier);
+
+// True for the names of videos: .mp4, .mov and .m4v in any letter case.
+bool est_nom_video(std::string_view nom_fichier);
+
+// Photos and videos: the files a run considers.
+bool est_nom_media(std::string_view nom_fichier);
+
+// The web version of a video published as nom_publie (its poster's name, ending in jpg):
+// the same name ending in mp4, in the same letter case.
+std::string nom_video(std::string_view nom_publie);
 
 // Names sorted as the photo list shows them: letter case ignored, ties by exact name.
 void trier_noms(std::vector<std::string>& noms);

@@ -1,8 +1,27 @@
 #include "generator/photo_pages.h"
 
+#include "exif/picture_size.h"
+#include "generator/photo_names.h"
 #include "generator/text_encoding.h"
 
 namespace galerion {
+
+std::string lecteur_video(const RunContext& c, std::size_t i, const std::string& racine,
+                          const std::string& dossier_poster) {
+  const std::string nom = c.nom_affiche_de(i);
+  const std::string video =
+      echapper_html(racine + k_dossier_videos + "/" + encoder_url(nom_video(nom)));
+  std::string taille;
+  if (const auto t = UprightSizeOfJpeg(c.rep_web + dossier_poster + "/" + nom)) {
+    taille = " width=\"" + std::to_string(t->width) + "\" height=\"" + std::to_string(t->height) + "\"";
+  }
+  // Only the first bytes are fetched before a visitor presses play; without a player, a
+  // plain link to the file.
+  return "<video controls preload=\"metadata\" poster=\"" +
+         echapper_html(racine + dossier_poster + "/" + encoder_url(nom)) + "\"" + taille +
+         "><source src=\"" + video + "\" type=\"video/mp4\"><a href=\"" + video +
+         "\">Voir la vidéo</a></video>";
+}
 
 bool lecture_proprietes_utile(const AlbumSettings& r) {
   return r.photo_titre || r.photo_commentaire || r.Photo_date || r.titres_diaporama;
@@ -38,7 +57,11 @@ PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& texte
   texte += t.photo_bandeau + nom + t.photo_bandeau_titre + r.couleurs.couleur_texte_html +
            t.photo_bandeau_taille + echapper_html(textes.titre) + t.photo_bandeau_date +
            echapper_html(textes.date) + t.photo_bandeau_fin;
-  texte += t.photo_image + encoder_url(c.nom_affiche_de(i)) + t.photo_image_fin;
+  if (c.est_video(i)) {
+    texte += "<p>" + lecteur_video(c, i, "../", "jpeg") + "<br>";
+  } else {
+    texte += t.photo_image + encoder_url(c.nom_affiche_de(i)) + t.photo_image_fin;
+  }
   texte += t.photo_commentaire_ouvre + echapper_html(textes.commentaire) +
            t.photo_commentaire_ferme;
   texte += lien_resolution + lien_original + t.photo_fin;

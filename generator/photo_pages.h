@@ -24,6 +24,12 @@ TextesPhoto textes_photo(const RunContext& c, std::size_t i, const ProprietesPho
 // The page of photo i (path rep_jpeg + nom_page).
 PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& textes);
 
+// The player of video i for a page at `racine` from the site folder ("../" from a folder of
+// the site): its web version, with its copy in `dossier_poster` ("jpeg"...) shown before it
+// plays, at that copy's size.
+std::string lecteur_video(const RunContext& c, std::size_t i, const std::string& racine,
+                          const std::string& dossier_poster);
+
 // True when the photo's metadata is needed at all.
 bool lecture_proprietes_utile(const AlbumSettings& r);
 

@@ -24,7 +24,7 @@ struct SortieImage {
 struct TacheImage {
   std::string source;
   std::vector<SortieImage> sorties;  // largest first
-  std::string video;
+  std::string video = {};
 };
 
 class ResizerPool {

@@ -11,6 +11,10 @@ std::string RunContext::nom_affiche_de(std::size_t i) const {
 
 std::string RunContext::nom_page_de(std::size_t i) const { return nom_page(nom_affiche_de(i)); }
 
+std::string RunContext::video_de(std::size_t i) const {
+  return std::string(k_dossier_videos) + "/" + nom_video(nom_affiche_de(i));
+}
+
 std::string deux_chiffres(long n) {
   std::string s = std::to_string(n);
   if (n >= 0 && s.size() < 2) s.insert(0, "0");

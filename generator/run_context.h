@@ -11,6 +11,9 @@
 
 namespace galerion {
 
+// Folder of the site that holds the videos' web versions.
+inline constexpr const char* k_dossier_videos = "videos";
+
 struct RunContext {
   AlbumSettings reglages;  // snapshot, after the Text5 and title-size normalisation
   const PageTemplates& t = page_templates();
@@ -26,12 +29,16 @@ struct RunContext {
   std::vector<std::string> photos;  // the published photos: real file names in list order
   std::vector<std::string> noms;    // their published names (nom_affiche, renamed on a
                                     // collision); empty: nom_affiche of each photo
+  std::vector<bool> videos;         // which of them are videos; empty: none
 
   // Message-line texts of the writers, in the order they arise.
   std::function<void(const std::string&)> message = [](const std::string&) {};
 
   std::string nom_affiche_de(std::size_t i) const;
   std::string nom_page_de(std::size_t i) const;
+  bool est_video(std::size_t i) const { return i < videos.size() && videos[i]; }
+  // A video's web version, from the site folder: "videos/NAME.mp4".
+  std::string video_de(std::size_t i) const;
 };
 
 // A page of the site: its file path and its UTF-8 text (without the final CR LF).

@@ -19,8 +19,10 @@ struct EchecImage {
 struct Bilan {
   bool reussi = false;             // every photo is in the site and every file was written
   std::string message;             // the final message line
-  std::size_t nb_photos = 0;       // photos found in the photo folder
+  std::size_t nb_photos = 0;       // photos and videos found in the photo folder
   std::size_t nb_publiees = 0;     // photos that are in the site
+  std::size_t nb_videos = 0;       // of nb_photos, the videos
+  std::size_t nb_live = 0;         // Live Photo motion parts found and left out
   std::vector<EchecImage> echecs;  // photos left out of the site
   std::vector<std::string> avertissements;
 };

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "fake_pool.h"
@@ -263,6 +265,62 @@ TEST_F(Realisation, ListesDuDiaporamaDeCetteRealisationSeulement) {
   ASSERT_EQ(journal.avertissements.size(), 1u);
   EXPECT_NE(journal.avertissements[0].find("diaporama"), std::string::npos);
   EXPECT_TRUE(fs::exists(web / "jpeg/LIGNE\nCOUPÉE.html"));
+}
+
+TEST_F(Realisation, VideosEtPartiesAnimeesDesLivePhotos) {
+  // Told by their content: an MP4, a QuickTime film, and the motion part of A.JPG's Live
+  // Photo (A.MOV), which is left out until asked for.
+  const std::string mp4("\0\0\0\x14" "ftypisom\0\0\0\0isom", 20);
+  const std::string qt("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20);
+  ecrire_fichier(photos / "clip.mp4", mp4);
+  ecrire_fichier(photos / "film.MOV", qt);
+  ecrire_fichier(photos / "A.mov", qt);
+  reglages.Option1 = k_format_les_deux;
+  reglages.diaporama = true;
+  Bilan bilan = lancer();
+  ASSERT_TRUE(bilan.reussi) << bilan.message;
+  EXPECT_EQ(bilan.nb_photos, 5u);
+  EXPECT_EQ(bilan.nb_videos, 2u);
+  EXPECT_EQ(bilan.nb_live, 1u);
+
+  std::map<std::string, TacheImage> par_source;
+  for (const auto& t : pool.taches) par_source[fs::path(t.source).filename().string()] = t;
+  EXPECT_EQ(par_source.count("A.mov"), 0u);
+  EXPECT_TRUE(par_source.at("b.jpg").video.empty());
+  const TacheImage& clip = par_source.at("clip.mp4");
+  EXPECT_EQ(clip.video, web.str() + "videos/CLIP.MP4");
+  ASSERT_EQ(clip.sorties.size(), 3u);
+  // The poster for the page, the thumbnails marked.
+  for (const auto& [largeur, marque] : {std::pair{640, false}, {160, true}, {120, true}}) {
+    SCOPED_TRACE(largeur);
+    const auto it = std::find_if(clip.sorties.begin(), clip.sorties.end(),
+                                 [&](const SortieImage& x) { return x.largeur == largeur; });
+    ASSERT_NE(it, clip.sorties.end());
+    EXPECT_EQ(it->marque_lecture, marque);
+  }
+  for (const auto& x : par_source.at("b.jpg").sorties) EXPECT_FALSE(x.marque_lecture);
+  EXPECT_TRUE(fs::is_directory(web / "videos"));
+
+  const std::string page = lire_fichier(web / "jpeg/CLIP.html");
+  EXPECT_NE(page.find("<video controls preload=\"metadata\" poster=\"../jpeg/CLIP.JPG\""),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<source src=\"../videos/CLIP.MP4\" type=\"video/mp4\">"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_TRUE(fs::exists(web / "jpeg/FILM.html"));
+  // The slideshow shows photos only; its two lists still go line for line.
+  EXPECT_EQ(lire_fichier(web / "liste.dat"), "A.JPG\r\nB.JPG\r\nC.JPEG\r\n");
+  EXPECT_EQ(lire_fichier(web / "titre.dat"), " 3 \r\nA.JPG\r\nB.JPG\r\nC.JPEG\r\n");
+
+  // Asked for, the motion part is a video of its own; its name gives way to the photo's.
+  pool.taches.clear();
+  reglages.videos_live = true;
+  bilan = lancer();
+  ASSERT_TRUE(bilan.reussi) << bilan.message;
+  EXPECT_EQ(bilan.nb_live, 0u);
+  EXPECT_EQ(bilan.nb_videos, 3u);
+  EXPECT_TRUE(fs::exists(web / "jpeg/A_2.html"));
+  EXPECT_NE(lire_fichier(web / "jpeg/A_2.html").find("../videos/A_2.MP4"), std::string::npos);
 }
 
 TEST_F(Realisation, NomHorsUtf8PublieSousSonEquivalentUtf8) {

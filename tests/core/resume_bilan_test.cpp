@@ -10,16 +10,24 @@ TEST(ResumeBilan, NombreDePhotosPublieesAuSingulierEtAuPluriel) {
     std::size_t trouvees;
     std::size_t publiees;
     const char* titre;
+    std::size_t videos = 0;
+    std::size_t live = 0;
   } cas[] = {{12, 12, "12 photos publiées"},
              {1, 1, "1 photo publiée"},
              {14, 12, "12 photos publiées sur 14"},
-             {3, 0, "0 photo publiée sur 3"}};
+             {3, 0, "0 photo publiée sur 3"},
+             {5, 5, "5 photos publiées, vidéos comprises", 2},
+             {4, 4, "4 photos publiées ; 1 vidéo de Live Photo laissée de côté", 0, 1},
+             {4, 3, "3 photos publiées sur 4, vidéos comprises ; 2 vidéos de Live Photos "
+                    "laissées de côté", 1, 2}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.titre);
     Bilan b;
     b.reussi = c.trouvees == c.publiees;
     b.nb_photos = c.trouvees;
     b.nb_publiees = c.publiees;
+    b.nb_videos = c.videos;
+    b.nb_live = c.live;
     EXPECT_EQ(resumer_bilan(b).titre, c.titre);
   }
 }

@@ -69,6 +69,11 @@ TEST(NomsPhotos, ListeDesPhotosTriee) {
   for (const char* nom : {"a.jpg.txt", "jpg", "heic", "a.heics", "a.png", "a.mov", "a.heic~"}) {
     EXPECT_FALSE(est_nom_photo(nom)) << nom;
   }
+  for (const char* nom : {"a.mp4", "a.MOV", "a.b.M4v"}) {
+    EXPECT_TRUE(est_nom_video(nom)) << nom;
+    EXPECT_TRUE(est_nom_media(nom)) << nom;
+  }
+  for (const char* nom : {"mov", "a.mp4.part", "a.mpg", "a.jpg"}) EXPECT_FALSE(est_nom_video(nom)) << nom;
   std::vector<std::string> noms{"b.jpg", "A.jpg", "a.jpg", "C.JPG", "é.jpg"};
   trier_noms(noms);
   EXPECT_EQ(noms, (std::vector<std::string>{"A.jpg", "a.jpg", "b.jpg", "C.JPG", "é.jpg"}));
@@ -76,18 +81,28 @@ TEST(NomsPhotos, ListeDesPhotosTriee) {
 
 TEST(NomsPhotos, AnnonceDesPhotosTrouvees) {
   const struct {
-    std::size_t nb;
+    std::size_t photos, videos, live;
     const char* dossier;
     const char* texte;
   } cas[] = {
-      {0, "/p/", "Aucune photo JPEG ni HEIC dans « /p/ »."},
-      {1, "/p/", "1 photo trouvée dans « /p/ » (JPEG et HEIC)."},
-      {12, "/p/", "12 photos trouvées dans « /p/ » (JPEG et HEIC)."},
-      {2, "", "2 photos trouvées (JPEG et HEIC)."},
+      {0, 0, 0, "/p/", "Aucune photo JPEG ou HEIC ni aucune vidéo dans « /p/ »."},
+      {1, 0, 0, "/p/", "1 photo trouvée dans « /p/ »."},
+      {12, 0, 0, "/p/", "12 photos trouvées dans « /p/ »."},
+      {2, 0, 0, "", "2 photos trouvées."},
+      {0, 1, 0, "", "1 vidéo trouvée."},
+      {1, 1, 0, "", "1 photo et 1 vidéo trouvées."},
+      {12, 3, 0, "/p/", "12 photos et 3 vidéos trouvées dans « /p/ »."},
+      {2, 0, 1, "", "2 photos trouvées. 1 vidéo de Live Photo n'est pas publiée (comment)."},
+      {2, 1, 2, "",
+       "2 photos et 1 vidéo trouvées. 2 vidéos de Live Photos ne sont pas publiées (comment)."},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.texte);
-    EXPECT_EQ(annonce_photos_trouvees(c.nb, c.dossier), c.texte);
+    Inventaire inv;
+    inv.nb_photos = c.photos;
+    inv.nb_videos = c.videos;
+    inv.live.assign(c.live, "x.mov");
+    EXPECT_EQ(annonce_photos_trouvees(inv, c.dossier, "comment"), c.texte);
   }
 }
 

@@ -1,0 +1,117 @@
+#include "generator/inventaire_medias.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <span>
+
+#include "exif/heif_metadata.h"
+#include "generator/photo_names.h"
+#include "generator/raison_systeme.h"
+#include "generator/text_encoding.h"
+
+namespace galerion {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool commence_par(const unsigned char* p, const char* texte) {
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] != static_cast<unsigned char>(texte[k])) return false;
+  }
+  return true;
+}
+
+// A video or a photo by its first bytes; a file too short or of no known kind goes by its
+// name, and the resizer then says what is wrong with it.
+bool est_video(const std::string& chemin, const std::string& nom) {
+  unsigned char tete[64] = {};
+  ssize_t n = -1;
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    n = ::pread(fd, tete, sizeof tete, 0);
+    ::close(fd);
+  }
+  if (n >= 2 && tete[0] == 0xFF && tete[1] == 0xD8) return false;
+  if (n >= 12 && IsHeif(std::span<const std::uint8_t>(tete, static_cast<std::size_t>(n)))) {
+    return false;
+  }
+  if (n >= 8 && debut_de_video(tete, static_cast<std::size_t>(n))) return true;
+  return est_nom_video(nom);
+}
+
+std::string sans_extension(const std::string& nom) {
+  const auto point = nom.rfind('.');
+  return en_minuscules(point == std::string::npos ? nom : nom.substr(0, point));
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
+  const char* quoi = "le dossier des photos";
+  std::vector<std::string> noms;
+  std::error_code ec;
+  fs::directory_iterator it(dossier, ec);
+  if (ec) {
+    return echec(std::string("Impossible de lire ") + quoi + " « " + dossier + " » : " +
+                 raison_systeme(ec));
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) {
+      return echec(std::string("Impossible de lire ") + quoi + " « " + dossier + " » : " +
+                   raison_systeme(ec));
+    }
+    const std::string nom = it->path().filename().string();
+    std::error_code ec_fichier;
+    if (est_nom_media(nom) && it->is_regular_file(ec_fichier)) noms.push_back(nom);
+  }
+  trier_noms(noms);
+  return noms;
+}
+
+
+bool debut_de_video(const unsigned char* octets, std::size_t n) {
+  if (n < 8) return false;
+  const unsigned char* type = octets + 4;
+  if (commence_par(type, "ftyp")) {
+    return !IsHeif(std::span<const std::uint8_t>(octets, n));
+  }
+  // QuickTime files older than 'ftyp' begin with one of these boxes.
+  for (const char* t : {"moov", "mdat", "wide", "free", "skip", "pnot"}) {
+    if (commence_par(type, t)) return true;
+  }
+  return false;
+}
+
+Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live) {
+  auto noms = lister_photos(dossier);
+  if (!noms.ok()) return echec(noms.error());
+  const std::string racine = dossier.empty() || dossier.back() == '/' ? dossier : dossier + "/";
+  std::vector<bool> videos;
+  for (const auto& nom : *noms) videos.push_back(est_video(racine + nom, nom));
+
+  // The photos by name without extension, letter case aside: a MOV of the same name is
+  // the motion part of a Live Photo.
+  std::map<std::string, int> photos;
+  for (std::size_t i = 0; i < noms->size(); ++i) {
+    if (!videos[i]) ++photos[sans_extension((*noms)[i])];
+  }
+  Inventaire inv;
+  for (std::size_t i = 0; i < noms->size(); ++i) {
+    const std::string& nom = (*noms)[i];
+    const bool mouvement = videos[i] && en_minuscules(fs::path(nom).extension().string()) == ".mov" &&
+                           photos.count(sans_extension(nom)) != 0;
+    if (mouvement && !avec_live) {
+      inv.live.push_back(nom);
+      continue;
+    }
+    inv.noms.push_back(nom);
+    inv.videos.push_back(videos[i]);
+    ++(videos[i] ? inv.nb_videos : inv.nb_photos);
+  }
+  return inv;
+}
+
+}  // namespace galerion

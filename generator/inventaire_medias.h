@@ -1,0 +1,32 @@
+// What a photo folder holds for a run: its photos (JPEG, HEIF) and its videos (MP4, MOV,
+// M4V), each told by its content rather than its name, and the motion parts of Live Photos
+// (a MOV beside a photo of the same name), which are not listed unless asked for.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "generator/result.h"
+
+namespace galerion {
+
+struct Inventaire {
+  std::vector<std::string> noms;  // what the run takes, sorted as the list shows them
+  std::vector<bool> videos;       // for each of noms: a video rather than a photo
+  std::size_t nb_photos = 0;
+  std::size_t nb_videos = 0;      // listed videos, Live Photo motion parts included when listed
+  std::vector<std::string> live;  // Live Photo motion parts left out
+};
+
+// The photos and videos of a folder (File1) by their names (est_nom_media), regular files
+// only, sorted with letter case ignored. Fails when the folder cannot be read.
+Result<std::vector<std::string>> lister_photos(const std::string& dossier);
+
+// avec_live: the Live Photos' motion parts are listed as videos too.
+Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live);
+
+// True when the file's first bytes are those of a video (ISOBMFF or QuickTime, not HEIF).
+bool debut_de_video(const unsigned char* octets, std::size_t n);
+
+}  // namespace galerion
