@@ -239,7 +239,7 @@ class PhotosHeic(unittest.TestCase):
         self.assertIn("IMG_0001_2.JPG", self.premiere.stdout + self.premiere.stderr)
         # The count comes first, before the run's own messages.
         self.assertTrue(self.premiere.stderr.startswith(
-            "7 photos trouvées dans « %s/ » (JPEG et HEIC).\n" % self.photos), self.premiere.stderr)
+            "7 photos trouvées dans « %s/ ».\n" % self.photos), self.premiere.stderr)
         for image in images:
             with open(self.copie(image), "rb") as f:
                 self.assertEqual(f.read(3), b"\xff\xd8\xff", image)
