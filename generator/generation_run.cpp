@@ -379,7 +379,11 @@ void GenerationRun::retirer_copies_perimees() {
   }
   for (const auto& d : tous_dossiers_images()) {
     const std::string dossier = c_.rep_web + d + "/";
-    const bool pages_ici = d == "jpeg";
+    // The classic photo page lies beside its 640 copy; the adaptive view goes with its
+    // 1600 copy, in its own folder.
+    const std::string pages_de = d == "jpeg"            ? dossier
+                                 : d == k_dossier_grand ? c_.rep_web + "adaptatif/"
+                                                        : std::string();
     const std::set<std::string>& gardes = d == k_dossier_videos ? videos : noms_du_dossier_;
     std::vector<std::string> a_retirer;
     pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
@@ -389,10 +393,10 @@ void GenerationRun::retirer_copies_perimees() {
     for (const auto& nom : a_retirer) {
       ::unlink((dossier + nom).c_str());
       const std::string page = nom_page(nom);
-      if (pages_ici && pages.count(page) == 0) {
+      if (!pages_de.empty() && pages.count(page) == 0) {
         struct stat st {};
-        if (::lstat((dossier + page).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-          ::unlink((dossier + page).c_str());
+        if (::lstat((pages_de + page).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+          ::unlink((pages_de + page).c_str());
         }
       }
     }

@@ -385,10 +385,13 @@ TEST_F(Realisation, CopiesAJourDecideesSansRedimensionneur) {
 
 TEST_F(Realisation, RetireLesCopiesDesPhotosEnleveesEtRienDAutre) {
   const std::string tampon = copie_tamponnee("cresizer v1 l640 0123456789abcdef");
-  for (const char* f : {"jpeg/OTEE.JPG", "minia/OTEE.JPG", "mini/OTEE.JPG", "jpeg/A.JPG"}) {
+  for (const char* f : {"jpeg/OTEE.JPG", "minia/OTEE.JPG", "mini/OTEE.JPG", "grand/OTEE.JPG",
+                        "jpeg/A.JPG"}) {
     ecrire_fichier(web / f, tampon);
   }
   ecrire_fichier(web / "jpeg/OTEE.html", "page d'une photo ôtée");
+  ecrire_fichier(web / "adaptatif/OTEE.html", "sa vue adaptative");
+  ecrire_fichier(web / "adaptatif/MIENNE.html", "une page à moi");
   ecrire_fichier(web / "jpeg/MIENNE.JPG", "\xFF\xD8 une image à moi");
   ecrire_fichier(web / "jpeg/MIENNE.html", "ma page");
   ecrire_fichier(web / "jpeg/notes.txt", "mes notes");
@@ -398,11 +401,11 @@ TEST_F(Realisation, RetireLesCopiesDesPhotosEnleveesEtRienDAutre) {
   ecrire_fichier(web / "jpeg/.galerion-Zz99zz", "idem");
   ASSERT_TRUE(lancer().reussi);
   for (const char* f : {"jpeg/OTEE.JPG", "minia/OTEE.JPG", "mini/OTEE.JPG", "jpeg/OTEE.html",
-                        ".galerion-Ab12Cd", "jpeg/.cresizer-xY34zW", "jpeg/.galerion-Zz99zz"}) {
+                        "grand/OTEE.JPG", "adaptatif/OTEE.html", ".galerion-Ab12Cd", "jpeg/.cresizer-xY34zW", "jpeg/.galerion-Zz99zz"}) {
     EXPECT_FALSE(fs::exists(web / f)) << f;
   }
   for (const char* f : {"jpeg/MIENNE.JPG", "jpeg/MIENNE.html", "jpeg/notes.txt",
-                        "jpeg/.cresizer-long123", "jpeg/A.html"}) {
+                        "jpeg/.cresizer-long123", "jpeg/A.html", "adaptatif/MIENNE.html"}) {
     EXPECT_TRUE(fs::exists(web / f)) << f;
   }
 }
