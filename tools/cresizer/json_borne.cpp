@@ -11,10 +11,11 @@ class Lecteur {
   explicit Lecteur(std::string_view t) : t_(t) {}
 
   bool valeur(ValeurJson& v, int profondeur) {
-    if (profondeur > k_profondeur_json_max) return false;
     blancs();
     if (i_ >= t_.size()) return false;
     const char c = t_[i_];
+    // At most k_profondeur_json_max containers one inside the other.
+    if ((c == '{' || c == '[') && profondeur >= k_profondeur_json_max) return false;
     if (c == '{') return objet(v, profondeur);
     if (c == '[') return tableau(v, profondeur);
     if (c == '"') {
