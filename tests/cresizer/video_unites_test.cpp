@@ -25,7 +25,7 @@ std::vector<std::uint8_t> ftyp(std::string_view majeure, std::string_view compat
   return octets(b);
 }
 
-TEST(Video, ReconnueParSonContenu) {
+TEST(DetectionVideo, ReconnueParSonContenu) {
   const struct {
     const char* nom;
     std::vector<std::uint8_t> tete;
