@@ -50,8 +50,7 @@ struct Rapport {
 
 void suivre(ResizerPool& pool, Rapport& r) {
   pool.si_avancement([&r](const TacheImage&, int p) { r.avancement.push_back(p); });
-  pool.si_terminee([&r](const TacheImage&, const EchecImage* e,
-                        const std::vector<std::string>& a) {
+  pool.si_terminee([&r](const TacheImage&, const EchecImage* e, const std::vector<std::string>& a) {
     ++r.terminees;
     if (e != nullptr) r.raisons.push_back(e->raison);
     r.avertissements.insert(r.avertissements.end(), a.begin(), a.end());
@@ -79,15 +78,18 @@ TEST(PoolVideo, RelaieLAvancementHorsDuRapport) {
   auto pool = creer_pool_processus(d / "cresizer", 1);
   Rapport r;
   suivre(*pool, r);
-  TacheImage t{"/a b/clip.mov", {{640, "/s/jpeg/clip.jpg"}, {160, "/s/v/clip.jpg", true}},
+  TacheImage t{"/a b/clip.mov",
+               {{640, "/s/jpeg/clip.jpg"}, {160, "/s/v/clip.jpg", true}},
                "/s/videos/clip.mp4"};
   ASSERT_TRUE(pool->soumettre(t).ok());
   pool->attendre_tout();
-  EXPECT_EQ(lire(d / "arguments"), "--video\n/s/videos/clip.mp4\n640\n/a b/clip.mov\n"
-                                   "/s/jpeg/clip.jpg\n160:lecture\n/s/v/clip.jpg\n");
+  EXPECT_EQ(lire(d / "arguments"),
+            "--video\n/s/videos/clip.mp4\n640\n/a b/clip.mov\n"
+            "/s/jpeg/clip.jpg\n160:lecture\n/s/v/clip.jpg\n");
   EXPECT_EQ(r.avancement, (std::vector<int>{0, 42, 100}));
-  EXPECT_EQ(r.avertissements,
-            (std::vector<std::string>{"Attention : « /a b/clip.mov » : profil de couleur illisible"}));
+  EXPECT_EQ(
+      r.avertissements,
+      (std::vector<std::string>{"Attention : « /a b/clip.mov » : profil de couleur illisible"}));
   // What is not a progress line stays in the report; the last line needs no line end.
   EXPECT_EQ(r.raisons, (std::vector<std::string>{
                            "cresizer : avancement : 1000\n"
@@ -103,16 +105,18 @@ TEST(PoolVideo, RelaieLAvancementHorsDuRapport) {
 TEST(PoolVideo, LeVraiCresizerFaitLaVideoEtSesCopies) {
   Dossier d;
   const fs::path clip = d / "clip.mp4";
-  const std::string commande = "ffmpeg -v error -nostdin -f lavfi -i testsrc2=s=320x240:d=2 "
-                               "-c:v libx264 -preset ultrafast -pix_fmt yuv420p " +
-                               clip.string();
+  const std::string commande =
+      "ffmpeg -v error -nostdin -f lavfi -i testsrc2=s=320x240:d=2 "
+      "-c:v libx264 -preset ultrafast -pix_fmt yuv420p " +
+      clip.string();
   ASSERT_EQ(std::system(commande.c_str()), 0);
   auto pool = creer_pool_processus(CRESIZER_PATH, 1);
   Rapport r;
   suivre(*pool, r);
-  ASSERT_TRUE(pool->soumettre({clip, {{640, d / "affiche.jpg"}, {120, d / "vignette.jpg", true}},
-                               d / "web.mp4"})
-                  .ok());
+  ASSERT_TRUE(
+      pool->soumettre(
+              {clip, {{640, d / "affiche.jpg"}, {120, d / "vignette.jpg", true}}, d / "web.mp4"})
+          .ok());
   pool->attendre_tout();
   EXPECT_EQ(r.terminees, 1);
   EXPECT_TRUE(r.raisons.empty()) << r.raisons.front();

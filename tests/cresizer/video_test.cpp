@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,17 +27,20 @@ namespace {
 
 using cresizer::ValeurJson;
 
-void ffmpeg(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"ffmpeg", "-v", "error", "-nostdin", "-y"});
+// Runs ffmpeg with these arguments, separated by blanks (the test's paths have none).
+void ffmpeg(const std::string& ligne) {
+  std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-y"};
+  std::istringstream mots(ligne);
+  for (std::string mot; mots >> mot;) arguments.push_back(mot);
   const Execution e = executer(arguments);
   ASSERT_EQ(e.code, 0) << e.erreurs;
 }
 
 // ffprobe's view of a file: its streams and format.
 ValeurJson sonde(const fs::path& p) {
-  const auto json = cresizer::lire_json(sortie_programme(
-      {"ffprobe", "-v", "error", "-print_format", "json", "-show_streams", "-show_format",
-       p.string()}));
+  const auto json =
+      cresizer::lire_json(sortie_programme({"ffprobe", "-v", "error", "-print_format", "json",
+                                            "-show_streams", "-show_format", p.string()}));
   EXPECT_TRUE(json) << p;
   return json ? *json : ValeurJson{};
 }
@@ -59,8 +63,8 @@ int nombre(const ValeurJson& v, const char* nom) {
 
 // The digest of a stream's packets as stored: equal digests mean the stream was copied.
 std::string empreinte_paquets(const fs::path& p, const std::string& flux_choisi) {
-  return sortie_programme({"ffmpeg", "-v", "error", "-i", p.string(), "-map", flux_choisi,
-                           "-c", "copy", "-f", "md5", "-"});
+  return sortie_programme({"ffmpeg", "-v", "error", "-i", p.string(), "-map", flux_choisi, "-c",
+                           "copy", "-f", "md5", "-"});
 }
 
 // The top-level boxes of an ISOBMFF file, in order.
@@ -80,8 +84,8 @@ std::vector<std::string> boites(const fs::path& p) {
 
 // A frame of the file as stored (no rotation applied), at `t` seconds.
 Pixels image_stockee(const fs::path& video, const fs::path& ppm, const char* t = "1") {
-  ffmpeg({"-noautorotate", "-ss", t, "-i", video.string(), "-frames:v", "1", "-pix_fmt", "rgb24",
-          ppm.string()});
+  ffmpeg(std::string("-noautorotate -ss ") + t + " -i " + video.string() +
+         " -frames:v 1 -pix_fmt rgb24 " + ppm.string());
   return lire_pnm(ppm);
 }
 
@@ -139,36 +143,36 @@ class Video : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     clips_ = std::make_unique<DossierTemporaire>();
-    const DossierTemporaire& c = *clips_;
-    const std::string mire = "testsrc2=s=320x240:r=25:d=2";
-    const std::string son = "sine=f=440:d=2";
-    ecrire(c / "sous-titres.srt",
-           {'1', '\n', '0', '0', ':', '0', '0', ':', '0', '0', ',', '0', '0', '0', ' ', '-', '-',
-            '>', ' ', '0', '0', ':', '0', '0', ':', '0', '1', ',', '0', '0', '0', '\n', 'x', '\n'});
+    const std::string c = clips_->chemin().string() + "/";
+    const std::string mire = " -f lavfi -i testsrc2=s=320x240:r=25:d=2";
+    const std::string son = " -f lavfi -i sine=f=440:d=2";
+    const std::string srt = "1\n00:00:00,000 --> 00:00:01,000\nx\n";
+    ecrire(c + "sous-titres.srt", std::vector<std::uint8_t>(srt.begin(), srt.end()));
     // H.264 and AAC in MP4, index at the end (ffmpeg's default), with a subtitle track.
-    ffmpeg({"-f", "lavfi", "-i", mire, "-f", "lavfi", "-i", son, "-i",
-            (c / "sous-titres.srt").string(), "-map", "0", "-map", "1", "-map", "2", "-c:v",
-            "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-c:s",
-            "mov_text", (c / "h264.mp4").string()});
+    ffmpeg(mire + son + " -i " + c +
+           "sous-titres.srt -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p"
+           " -c:a aac -c:s mov_text " +
+           c + "h264.mp4");
     // HEVC in MOV with a display matrix of 90 degrees, a red corner at the stored top left.
-    ffmpeg({"-f", "lavfi", "-i",
-            "color=c=gray:s=320x240:r=25:d=2,drawbox=x=0:y=0:w=80:h=60:color=red:t=fill",
-            "-f", "lavfi", "-i", son, "-c:v", "libx265", "-x265-params", "log-level=error",
-            "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-tag:v", "hvc1", "-c:a", "aac",
-            (c / "hevc-stocke.mov").string()});
     // This ffmpeg writes the matrix from the tag only when it copies the stream.
-    ffmpeg({"-i", (c / "hevc-stocke.mov").string(), "-c", "copy", "-metadata:s:v:0", "rotate=90",
-            (c / "hevc.mov").string()});
+    ffmpeg(
+        "-f lavfi -i color=c=gray:s=320x240:r=25:d=2,drawbox=x=0:y=0:w=80:h=60:color=red:t=fill" +
+        son +
+        " -c:v libx265 -x265-params log-level=error -preset ultrafast -pix_fmt yuv420p -tag:v hvc1"
+        " -c:a aac " +
+        c + "hevc-stocke.mov");
+    ffmpeg("-i " + c + "hevc-stocke.mov -c copy -metadata:s:v:0 rotate=90 " + c + "hevc.mov");
     // 4K, one second.
-    ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=3840x2160:r=10:d=1", "-c:v", "libx264", "-preset",
-            "ultrafast", "-pix_fmt", "yuv420p", (c / "4k.mp4").string()});
+    ffmpeg("-f lavfi -i testsrc2=s=3840x2160:r=10:d=1 -c:v libx264 -preset ultrafast " + c +
+           "4k.mp4");
     // A black second and more before the picture.
-    ffmpeg({"-f", "lavfi", "-i", "color=c=black:s=320x240:r=25:d=1.2", "-f", "lavfi", "-i",
-            "testsrc2=s=320x240:r=25:d=1.5", "-filter_complex", "[0][1]concat=n=2:v=1:a=0",
-            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-            (c / "noir.mp4").string()});
+    ffmpeg(
+        "-f lavfi -i color=c=black:s=320x240:r=25:d=1.2 -f lavfi -i "
+        "testsrc2=s=320x240:r=25:d=1.5 -filter_complex [0][1]concat=n=2:v=1:a=0 -c:v libx264 "
+        "-preset ultrafast -pix_fmt yuv420p " +
+        c + "noir.mp4");
     // Sound alone in an MP4 file.
-    ffmpeg({"-f", "lavfi", "-i", son, "-c:a", "aac", (c / "son.m4a").string()});
+    ffmpeg(son + " -c:a aac " + c + "son.m4a");
   }
   static void TearDownTestSuite() { clips_.reset(); }
 
@@ -185,15 +189,16 @@ std::unique_ptr<DossierTemporaire> Video::clips_;
 TEST_F(Video, H264DejaConformeEstRecopieIndexEnTete) {
   ASSERT_EQ(boites(clip("h264.mp4")), (std::vector<std::string>{"ftyp", "free", "mdat", "moov"}));
   const fs::path web = d_ / "web.mp4", affiche = d_ / "affiche.jpg";
-  const auto e = cresizer({"--video", web.string(), "640", clip("h264.mp4").string(),
-                           affiche.string()});
+  const auto e =
+      cresizer({"--video", web.string(), "640", clip("h264.mp4").string(), affiche.string()});
   ASSERT_EQ(e.code, 0) << e.erreurs;
   // The same packets, the index before the data, the stamp at the end.
   EXPECT_EQ(empreinte_paquets(web, "0:v:0"), empreinte_paquets(clip("h264.mp4"), "0:v:0"));
   EXPECT_EQ(empreinte_paquets(web, "0:a:0"), empreinte_paquets(clip("h264.mp4"), "0:a:0"));
   EXPECT_NE(empreinte_paquets(web, "0:v:0"), "");
   const auto b = boites(web);
-  const auto moov = std::find(b.begin(), b.end(), "moov"), mdat = std::find(b.begin(), b.end(), "mdat");
+  const auto moov = std::find(b.begin(), b.end(), "moov"),
+             mdat = std::find(b.begin(), b.end(), "mdat");
   EXPECT_TRUE(moov < mdat);
   EXPECT_NE(mdat, b.end());
   EXPECT_EQ(b.back(), "free");
@@ -209,8 +214,8 @@ TEST_F(Video, H264DejaConformeEstRecopieIndexEnTete) {
 
 TEST_F(Video, HevcTourneEstEncodeEnH264Droit) {
   const fs::path web = d_ / "web.mp4", affiche = d_ / "affiche.jpg";
-  const auto e = cresizer({"--video", web.string(), "640", clip("hevc.mov").string(),
-                           affiche.string()});
+  const auto e =
+      cresizer({"--video", web.string(), "640", clip("hevc.mov").string(), affiche.string()});
   ASSERT_EQ(e.code, 0) << e.erreurs;
   const ValeurJson s = sonde(web);
   const ValeurJson& v = flux(s, 0);
@@ -238,8 +243,8 @@ TEST_F(Video, HevcTourneEstEncodeEnH264Droit) {
 
 TEST_F(Video, QuatreKRameneA1280) {
   const fs::path web = d_ / "web.mp4", grand = d_ / "grand.jpg";
-  const auto e = cresizer({"--video", web.string(), "1600", clip("4k.mp4").string(),
-                           grand.string()});
+  const auto e =
+      cresizer({"--video", web.string(), "1600", clip("4k.mp4").string(), grand.string()});
   ASSERT_EQ(e.code, 0) << e.erreurs;
   const ValeurJson& v = flux(sonde(web), 0);
   EXPECT_EQ(texte(v, "codec_name"), "h264");
@@ -260,8 +265,8 @@ TEST_F(Video, AfficheQuiNEstPasNoire) {
 
 TEST_F(Video, MarqueDeLectureSurLesCopiesMarqueesSeulement) {
   const fs::path simple = d_ / "simple.jpg", marquee = d_ / "marquee.jpg";
-  const auto e = cresizer({"160", clip("h264.mp4").string(), simple.string(), "160:lecture",
-                           marquee.string()});
+  const auto e = cresizer(
+      {"160", clip("h264.mp4").string(), simple.string(), "160:lecture", marquee.string()});
   ASSERT_EQ(e.code, 0) << e.erreurs;
   const Pixels a = decoder_jpeg(simple), b = decoder_jpeg(marquee);
   ASSERT_EQ(a.largeur, 160);
@@ -343,9 +348,9 @@ TEST_F(Video, RelanceAJourNeLancePasFfmpeg) {
   EXPECT_FALSE(cresizer::video_a_jour(web, cresizer::etat_fichier(st)));
   for (const char* programme : {"ffprobe", "ffmpeg"}) {
     SCOPED_TRACE(programme);
-    const Environnement absent(programme == std::string("ffmpeg") ? "GALERION_FFMPEG"
-                                                                  : "GALERION_FFPROBE",
-                               (d_ / "absent").string());
+    const Environnement absent(
+        programme == std::string("ffmpeg") ? "GALERION_FFMPEG" : "GALERION_FFPROBE",
+        (d_ / "absent").string());
     const auto e = cresizer(commande);
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.erreurs, "cresizer : « " + source.string() + " » : " + programme +

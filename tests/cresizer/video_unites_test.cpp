@@ -21,7 +21,10 @@ std::vector<std::uint8_t> ftyp(std::string_view majeure, std::string_view compat
   const auto taille = static_cast<char>(16 + compatibles.size());
   std::string b = std::string("\0\0\0", 3) + taille + "ftyp" + std::string(majeure) +
                   std::string("\0\0\0\0", 4) + std::string(compatibles);
-  b += std::string("\0\0\0\x08" "free", 8);
+  b += std::string(
+      "\0\0\0\x08"
+      "free",
+      8);
   return octets(b);
 }
 
@@ -45,7 +48,11 @@ TEST(DetectionVideo, ReconnueParSonContenu) {
       {"JPEG", octets("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0"), false},
       {"texte", octets("ftyp isom is not a box"), false},
       {"boîte de taille impossible", octets(std::string("\0\0\0\x04moov\0\0\0\0", 12)), false},
-      {"trop court", octets(std::string("\0\0\0\x18" "ftyp", 8)), false},
+      {"trop court",
+       octets(std::string("\0\0\0\x18"
+                          "ftyp",
+                          8)),
+       false},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -73,10 +80,10 @@ TEST(Json, LitCeQueFfprobeEcrit) {
 }
 
 TEST(Json, RefuseLeTexteMalForme) {
-  const std::string profond_ok = std::string(k_profondeur_json_max, '[') +
-                                 std::string(k_profondeur_json_max, ']');
-  const std::string trop_profond = std::string(k_profondeur_json_max + 1, '[') +
-                                   std::string(k_profondeur_json_max + 1, ']');
+  const std::string profond_ok =
+      std::string(k_profondeur_json_max, '[') + std::string(k_profondeur_json_max, ']');
+  const std::string trop_profond =
+      std::string(k_profondeur_json_max + 1, '[') + std::string(k_profondeur_json_max + 1, ']');
   EXPECT_TRUE(lire_json(profond_ok));
   for (const std::string& texte :
        {std::string(""), std::string("{"), std::string("{\"a\":1,}"), std::string("[1 2]"),
@@ -132,8 +139,8 @@ TEST(Sonde, Rotations) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.flux);
     const std::string json =
-        std::string(R"({"streams": [{"codec_type": "video", "width": 4, "height": 2, )") +
-        c.flux + "}]}";
+        std::string(R"({"streams": [{"codec_type": "video", "width": 4, "height": 2, )") + c.flux +
+        "}]}";
     const auto infos = lire_sonde("v.mp4", json);
     ASSERT_TRUE(infos) << infos.error();
     EXPECT_EQ(infos->rotation, c.rotation);
@@ -169,22 +176,54 @@ TEST(VersionWeb, CopieOuEncodageEtTaille) {
     bool copie_video, copie_son;
     int largeur, hauteur;
   } cas[] = {
-      {"H.264 AAC 1280", {0, 1, "h264", "yuv420p", 1280, 720, 0, true, "aac", 2, 2}, true, true,
-       1280, 720},
-      {"H.264 sans son, tourné", {0, -1, "h264", "yuv420p", 1280, 720, 90, false, "", 0, 2},
-       true, false, 720, 1280},
-      {"H.264 1080p", {0, 1, "h264", "yuv420p", 1920, 1080, 0, true, "aac", 2, 2}, false, true,
-       1280, 720},
-      {"H.264 10 bits", {0, 1, "h264", "yuv420p10le", 640, 480, 0, true, "aac", 2, 2}, false,
-       true, 640, 480},
-      {"H.264, son PCM", {0, 1, "h264", "yuv420p", 640, 480, 0, true, "pcm_s16le", 2, 2}, true,
-       false, 640, 480},
-      {"HEVC 4K portrait", {0, 1, "hevc", "yuv420p10le", 3840, 2160, 270, true, "aac", 2, 2},
-       false, true, 720, 1280},
-      {"HEVC petit, impair", {0, -1, "hevc", "yuv420p", 321, 241, 0, false, "", 0, 2}, false,
-       false, 320, 240},
-      {"4:3 grand", {0, -1, "mpeg4", "yuv420p", 2000, 1500, 0, false, "", 0, 2}, false, false,
-       1280, 960},
+      {"H.264 AAC 1280",
+       {0, 1, "h264", "yuv420p", 1280, 720, 0, true, "aac", 2, 2},
+       true,
+       true,
+       1280,
+       720},
+      {"H.264 sans son, tourné",
+       {0, -1, "h264", "yuv420p", 1280, 720, 90, false, "", 0, 2},
+       true,
+       false,
+       720,
+       1280},
+      {"H.264 1080p",
+       {0, 1, "h264", "yuv420p", 1920, 1080, 0, true, "aac", 2, 2},
+       false,
+       true,
+       1280,
+       720},
+      {"H.264 10 bits",
+       {0, 1, "h264", "yuv420p10le", 640, 480, 0, true, "aac", 2, 2},
+       false,
+       true,
+       640,
+       480},
+      {"H.264, son PCM",
+       {0, 1, "h264", "yuv420p", 640, 480, 0, true, "pcm_s16le", 2, 2},
+       true,
+       false,
+       640,
+       480},
+      {"HEVC 4K portrait",
+       {0, 1, "hevc", "yuv420p10le", 3840, 2160, 270, true, "aac", 2, 2},
+       false,
+       true,
+       720,
+       1280},
+      {"HEVC petit, impair",
+       {0, -1, "hevc", "yuv420p", 321, 241, 0, false, "", 0, 2},
+       false,
+       false,
+       320,
+       240},
+      {"4:3 grand",
+       {0, -1, "mpeg4", "yuv420p", 2000, 1500, 0, false, "", 0, 2},
+       false,
+       false,
+       1280,
+       960},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -264,9 +303,9 @@ TEST(MarqueLecture, TriangleBlancDansUnDisqueSombreAuCentre) {
     std::fill(p.octets.begin(), p.octets.end(), 128);
     dessiner_marque_lecture(p);
     auto px = [&](int x, int y) { return p.ligne(y)[x * canaux]; };
-    EXPECT_GE(px(80, 60), 240);   // the triangle
-    EXPECT_LE(px(80, 44), 80);    // the disc above the triangle
-    EXPECT_EQ(px(5, 5), 128);     // the picture around is untouched
+    EXPECT_GE(px(80, 60), 240);  // the triangle
+    EXPECT_LE(px(80, 44), 80);   // the disc above the triangle
+    EXPECT_EQ(px(5, 5), 128);    // the picture around is untouched
     EXPECT_EQ(px(80, 100), 128);
     // Antialiased: the edges are pixels between the flat values of the picture, the disc
     // and the triangle, on the disc's whole outline (about 2 pi r = 150 pixels) at least.

@@ -41,8 +41,8 @@ Luminosite mesurer_luminosite(const Plan& image) {
     const std::uint8_t* ligne = image.ligne(y);
     for (int x = pas_x / 2; x < image.largeur; x += pas_x) {
       const std::uint8_t* p = ligne + static_cast<std::size_t>(x) * image.canaux;
-      const double y709 =
-          image.canaux >= 3 ? 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2] : static_cast<double>(p[0]);
+      const double y709 = image.canaux >= 3 ? 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]
+                                            : static_cast<double>(p[0]);
       somme += y709;
       somme2 += y709 * y709;
       ++n;
@@ -55,9 +55,7 @@ Luminosite mesurer_luminosite(const Plan& image) {
   return l;
 }
 
-bool image_vide(const Luminosite& l) {
-  return l.moyenne < k_moyenne_min || l.ecart < k_ecart_min;
-}
+bool image_vide(const Luminosite& l) { return l.moyenne < k_moyenne_min || l.ecart < k_ecart_min; }
 
 std::optional<Plan> lire_ppm(std::span<const std::uint8_t> o) {
   std::size_t i = 0;
@@ -102,10 +100,11 @@ galerion::Result<Plan> extraire_affiche(const std::string& chemin, const InfosVi
     Lancement l;
     // Seeking before the input decodes from the key frame before t up to t. The frame
     // comes upright (ffmpeg applies the display matrix when it decodes).
-    l.arguments = {programme, "-v", "error", "-nostdin", "-ss", instant(t), "-f", "mov",
-                   "-i", nom_pour_ffmpeg(chemin), "-map", "0:" + std::to_string(infos.index_video),
-                   "-frames:v", "1", "-f", "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24",
-                   "pipe:1"};
+    l.arguments = {programme,  "-v", "error", "-nostdin", "-ss",
+                   instant(t), "-f", "mov",   "-i",       nom_pour_ffmpeg(chemin)};
+    l.arguments.insert(l.arguments.end(),
+                       {"-map", "0:" + std::to_string(infos.index_video), "-frames:v", "1", "-f",
+                        "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24", "pipe:1"});
     l.sortie_max = 64 + 3 * k_pixels_max;
     auto fin = executer_programme(l);
     if (!fin) return galerion::echec(fin.error());

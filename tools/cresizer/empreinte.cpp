@@ -75,7 +75,9 @@ std::vector<std::uint8_t> boite_empreinte_video(const EtatFichier& source) {
   const std::string texte = commentaire_video(source);
   std::vector<std::uint8_t> boite(8 + texte.size());
   const auto taille = static_cast<std::uint32_t>(boite.size());
-  for (int i = 0; i < 4; ++i) boite[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(taille >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i) {
+    boite[i] = static_cast<std::uint8_t>(taille >> (24 - 8 * i));
+  }
   std::memcpy(boite.data() + 4, "free", 4);
   std::memcpy(boite.data() + 8, texte.data(), texte.size());
   return boite;
@@ -106,8 +108,8 @@ bool lire_tete(const std::string& chemin, TeteFichier& t) {
       t.lu = static_cast<std::size_t>(n);
       t.fin_image = ::pread(fd, fin, 2, t.st.st_size - 2) == 2 && fin[0] == 0xFF && fin[1] == 0xD9;
       const auto n_queue = std::min<off_t>(t.st.st_size, static_cast<off_t>(t.queue.size()));
-      const ssize_t q = ::pread(fd, t.queue.data(), static_cast<std::size_t>(n_queue),
-                                t.st.st_size - n_queue);
+      const ssize_t q =
+          ::pread(fd, t.queue.data(), static_cast<std::size_t>(n_queue), t.st.st_size - n_queue);
       t.lu_queue = q > 0 ? static_cast<std::size_t>(q) : 0;
       ok = true;
     }

@@ -16,8 +16,8 @@ struct ValeurJson {
   Type type = Type::nul;
   bool booleen = false;
   double nombre = 0;
-  std::string texte;                                       // a string, or a number as written
-  std::vector<ValeurJson> elements;                        // of an array
+  std::string texte;                                        // a string, or a number as written
+  std::vector<ValeurJson> elements;                         // of an array
   std::vector<std::pair<std::string, ValeurJson>> membres;  // of an object, in order
 
   // The member named `nom` of an object (the first one), or null.

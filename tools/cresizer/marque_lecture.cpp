@@ -46,9 +46,9 @@ void dessiner_marque_lecture(Plan& image) {
       const double px = x + 0.5, py = y + 0.5;
       const double disque = couverture(r - std::hypot(px - cx, py - cy));
       if (disque <= 0) continue;
-      const double triangle = couverture(std::min({cote(px, py, ax, ay, bx, by),
-                                                   cote(px, py, bx, by, tx, ty),
-                                                   cote(px, py, tx, ty, ax, ay)}));
+      const double triangle =
+          couverture(std::min({cote(px, py, ax, ay, bx, by), cote(px, py, bx, by, tx, ty),
+                               cote(px, py, tx, ty, ax, ay)}));
       std::uint8_t* p = ligne + static_cast<std::size_t>(x) * image.canaux;
       for (int c = 0; c < image.canaux; ++c) {
         p[c] = fondre(p[c], 0, disque * k_opacite_disque);

@@ -25,8 +25,8 @@ void fermer(int& fd) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void devenir(char* const* argv, pid_t parent, int sortie,
-                          int erreurs, int echec_exec) {
+[[noreturn]] void devenir(char* const* argv, pid_t parent, int sortie, int erreurs,
+                          int echec_exec) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
   // The resizer's handlers and its ignored SIGPIPE are no business of the program.

@@ -1,12 +1,13 @@
 // Starting ffprobe and ffmpeg from the resizer. Videos are read and encoded by Debian's
 // ffmpeg programs rather than by linking its libraries: a hostile video is then decoded in a
 // process that holds nothing of the run and can be killed at any time, and the libraries'
-// interface, which changes from one release to the next, is no concern here. Each runs as a program of its own, with an
-// argument vector and never through a shell, its standard input on /dev/null, and dies with
-// the resizer: the kernel kills it when the resizer ends (PR_SET_PDEATHSIG), and the
-// resizer's SIGTERM handler kills it first. What it writes on its standard output is either
-// gathered (a picture, a probe's JSON) or handed over as it comes (the progress of an
-// encoding); of its standard error only the end is kept.
+// interface, which changes from one release to the next, is no concern here.
+//
+// Each program runs with an argument vector, never through a shell, its standard input on
+// /dev/null, and dies with the resizer: the kernel kills it when the resizer ends
+// (PR_SET_PDEATHSIG), and the resizer's SIGTERM handler kills it first. What it writes on its
+// standard output is either gathered (a picture, a probe's JSON) or handed over as it comes
+// (the progress of an encoding); of its standard error only the end is kept.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +26,11 @@ namespace cresizer {
 std::string programme_video(const std::string& nom, const char* variable);
 
 struct FinProgramme {
-  bool introuvable = false;  // the program does not exist (or cannot be run)
-  int code = -1;             // exit status; -1 when killed by a signal
+  bool introuvable = false;          // the program does not exist (or cannot be run)
+  int code = -1;                     // exit status; -1 when killed by a signal
   std::vector<std::uint8_t> sortie;  // gathered standard output (empty when streamed)
-  bool sortie_coupee = false;  // the output went past its limit: the program was killed
-  std::string erreurs;         // the last bytes of its standard error
+  bool sortie_coupee = false;        // the output went past its limit: the program was killed
+  std::string erreurs;               // the last bytes of its standard error
 };
 
 struct Lancement {

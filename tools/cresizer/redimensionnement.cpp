@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "generator/raison_systeme.h"
+#include "tools/cresizer/affiche_video.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"
 #include "tools/cresizer/fichier_atomique.h"
@@ -20,9 +21,8 @@
 #include "tools/cresizer/profil_couleur.h"
 #include "tools/cresizer/segments_jpeg.h"
 #include "tools/cresizer/sonde_video.h"
-#include "tools/cresizer/version_web.h"
-#include "tools/cresizer/affiche_video.h"
 #include "tools/cresizer/source_image.h"
+#include "tools/cresizer/version_web.h"
 
 namespace cresizer {
 namespace {
@@ -181,8 +181,8 @@ void produire_photo(FichierSource& original, const std::vector<Sortie>& a_faire,
     return;
   }
   std::string avertissement;
-  const auto lumiere = en_lumiere(std::move(decodee->pixels), source.profil(),
-                                  source.cmjn_inverse(), avertissement);
+  const auto lumiere =
+      en_lumiere(std::move(decodee->pixels), source.profil(), source.cmjn_inverse(), avertissement);
   if (!avertissement.empty()) {
     avertir(k_prefixe + "attention : « " + original.chemin() + " » : " + avertissement +
             " ; couleurs prises comme sRGB");
@@ -214,8 +214,8 @@ void produire_video(const FichierSource& original, const std::vector<Sortie>& a_
                    a_faire, original.etat(), lignes);
   }
   if (!video.empty()) {
-    if (auto ecrite = ecrire_version_web(original.chemin(), original.etat(), *infos, video,
-                                         avancement);
+    if (auto ecrite =
+            ecrire_version_web(original.chemin(), original.etat(), *infos, video, avancement);
         !ecrite) {
       lignes.push_back(k_prefixe + ecrite.error());
     }

@@ -49,10 +49,9 @@ void avancement_sur_stderr(int pourcent);
 //
 // A video source (told by its content) gives its copies from its poster frame, and, when
 // `video` names one, its web version there.
-std::vector<std::string> produire(const std::string& source, const std::vector<Sortie>& sorties,
-                                  const Avertir& avertir = avertir_sur_stderr,
-                                  const std::string& video = {},
-                                  const std::function<void(int)>& avancement =
-                                      avancement_sur_stderr);
+std::vector<std::string> produire(
+    const std::string& source, const std::vector<Sortie>& sorties,
+    const Avertir& avertir = avertir_sur_stderr, const std::string& video = {},
+    const std::function<void(int)>& avancement = avancement_sur_stderr);
 
 }  // namespace cresizer

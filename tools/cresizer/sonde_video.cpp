@@ -148,8 +148,9 @@ galerion::Result<InfosVideo> sonder_video(const std::string& chemin) {
   const std::string programme = programme_video("ffprobe", "GALERION_FFPROBE");
   // The demuxer is named: ffmpeg's guess by content could take a crafted file for a
   // playlist that fetches other files.
-  l.arguments = {programme, "-v", "error", "-print_format", "json", "-show_streams",
-                 "-show_format", "-f", "mov", "-i", nom_pour_ffmpeg(chemin)};
+  l.arguments = {
+      programme, "-v",  "error", "-print_format",        "json", "-show_streams", "-show_format",
+      "-f",      "mov", "-i",    nom_pour_ffmpeg(chemin)};
   l.sortie_max = 4 << 20;
   auto fin = executer_programme(l);
   if (!fin) return galerion::echec(fin.error());

@@ -16,17 +16,17 @@ namespace cresizer {
 bool est_video(std::span<const std::uint8_t> tete);
 
 struct InfosVideo {
-  int index_video = 0;    // ffmpeg's number of the stream in the file
+  int index_video = 0;  // ffmpeg's number of the stream in the file
   int index_son = -1;
-  std::string codec;      // of the first video stream, as ffprobe names it ("h264", "hevc")
-  std::string pix_fmt;    // "yuv420p"...
-  int largeur = 0;        // stored size, before the rotation
+  std::string codec;    // of the first video stream, as ffprobe names it ("h264", "hevc")
+  std::string pix_fmt;  // "yuv420p"...
+  int largeur = 0;      // stored size, before the rotation
   int hauteur = 0;
   int rotation = 0;       // 0, 90, 180 or 270: quarter turns to show it upright
   bool son = false;       // an audio stream
   std::string codec_son;  // "aac"...
   int canaux_son = 0;
-  double duree = 0;       // seconds; 0 when unknown
+  double duree = 0;  // seconds; 0 when unknown
 
   // The size as shown, rotation applied.
   int largeur_affichee() const { return rotation % 180 == 0 ? largeur : hauteur; }

@@ -45,7 +45,8 @@ class SuiviAvancement {
       if (c < '0' || c > '9' || us > INT64_MAX / 10 - 10) return;  // "N/A", negative
       us = us * 10 + (c - '0');
     }
-    const int pourcent = std::clamp(static_cast<int>(static_cast<double>(us) / 1e4 / duree_), 0, 99);
+    const int pourcent =
+        std::clamp(static_cast<int>(static_cast<double>(us) / 1e4 / duree_), 0, 99);
     const auto maintenant = std::chrono::steady_clock::now();
     if (pourcent == dernier_ || maintenant - dernier_envoi_ < std::chrono::milliseconds(500)) {
       return;
@@ -94,9 +95,12 @@ std::vector<std::string> arguments_version_web(const InfosVideo& infos, const Pl
   // The demuxer is named, as for the probe; only the first video and audio streams are
   // kept (no subtitles, no data tracks such as a phone's timecode), and no metadata: the
   // site is public and a phone's video holds where it was filmed.
-  std::vector<std::string> a{"-v", "error", "-nostdin", "-nostats", "-progress", "pipe:1",
-                             "-f", "mov", "-i", nom_pour_ffmpeg(source),
-                             "-map", "0:" + std::to_string(infos.index_video)};
+  std::vector<std::string> a{"-v",        "error",
+                             "-nostdin",  "-nostats",
+                             "-progress", "pipe:1",
+                             "-f",        "mov",
+                             "-i",        nom_pour_ffmpeg(source),
+                             "-map",      "0:" + std::to_string(infos.index_video)};
   if (infos.son) a.insert(a.end(), {"-map", "0:" + std::to_string(infos.index_son)});
   a.insert(a.end(), {"-map_metadata", "-1", "-map_chapters", "-1"});
   if (plan.copie_video) {
