@@ -151,7 +151,7 @@ class Video : public testing::Test {
     // H.264 and AAC in MP4, index at the end (ffmpeg's default), with a subtitle track.
     ffmpeg(mire + son + " -i " + c +
            "sous-titres.srt -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p"
-           " -c:a aac -c:s mov_text " +
+           " -c:a aac -c:s mov_text -metadata title=lieu-secret " +
            c + "h264.mp4");
     // HEVC in MOV with a display matrix of 90 degrees, a red corner at the stored top left.
     // This ffmpeg writes the matrix from the tag only when it copies the stream.
@@ -202,6 +202,13 @@ TEST_F(Video, H264DejaConformeEstRecopieIndexEnTete) {
   EXPECT_TRUE(moov < mdat);
   EXPECT_NE(mdat, b.end());
   EXPECT_EQ(b.back(), "free");
+  // Nothing of the file's metadata (a phone's records where it was filmed).
+  auto contenu = [](const fs::path& p) {
+    const auto o = lire(p);
+    return std::string(o.begin(), o.end());
+  };
+  ASSERT_NE(contenu(clip("h264.mp4")).find("lieu-secret"), std::string::npos);
+  EXPECT_EQ(contenu(web).find("lieu-secret"), std::string::npos);
   // No subtitle track.
   const ValeurJson s = sonde(web);
   ASSERT_NE(s.membre("streams"), nullptr);
