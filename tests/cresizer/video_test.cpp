@@ -253,7 +253,8 @@ TEST_F(Video, QuatreKRameneA1280) {
   const auto e =
       cresizer({"--video", web.string(), "1600", clip("4k.mp4").string(), grand.string()});
   ASSERT_EQ(e.code, 0) << e.erreurs;
-  const ValeurJson& v = flux(sonde(web), 0);
+  const ValeurJson s = sonde(web);
+  const ValeurJson& v = flux(s, 0);
   EXPECT_EQ(texte(v, "codec_name"), "h264");
   EXPECT_EQ(nombre(v, "width"), 1280);
   EXPECT_EQ(nombre(v, "height"), 720);
