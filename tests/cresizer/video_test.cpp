@@ -327,6 +327,26 @@ TEST_F(Video, IllisibleEchoueEnUneLigneSansRienLaisser) {
   }
 }
 
+TEST_F(Video, EncodageEnEchecNeLaisseNiVideoNiCopies) {
+  // An ffmpeg that gives the poster but fails the encoding (the one run with -progress).
+  const fs::path faux = d_ / "ffmpeg";
+  const std::string script =
+      "#!/bin/sh\ncase \"$*\" in *-progress*) exit 1 ;; esac\nexec ffmpeg \"$@\"\n";
+  ecrire(faux, std::vector<std::uint8_t>(script.begin(), script.end()));
+  fs::permissions(faux, fs::perms::owner_all);
+  const Environnement env("GALERION_FFMPEG", faux.string());
+  const fs::path web = d_ / "web.mp4", affiche = d_ / "affiche.jpg";
+  const auto e =
+      cresizer({"--video", web.string(), "640", clip("hevc.mov").string(), affiche.string()});
+  EXPECT_EQ(e.code, 1);
+  EXPECT_EQ(e.erreurs, "cresizer : impossible de convertir la vidéo « " +
+                           clip("hevc.mov").string() +
+                           " » : fichier vidéo illisible ou endommagé\n");
+  EXPECT_FALSE(fs::exists(web));
+  EXPECT_FALSE(fs::exists(affiche));
+  EXPECT_TRUE(temporaires(d_.chemin()).empty());
+}
+
 TEST_F(Video, RelanceAJourNeLancePasFfmpeg) {
   const fs::path source = d_ / "clip.mp4", web = d_ / "web.mp4", vignette = d_ / "v.jpg";
   fs::copy_file(clip("h264.mp4"), source);

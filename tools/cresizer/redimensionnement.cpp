@@ -1,6 +1,7 @@
 #include "tools/cresizer/redimensionnement.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -103,13 +104,16 @@ bool destination_permise(const std::string& destination, const EtatFichier& etat
   return true;
 }
 
-// The copies of a picture: `lumiere` is the picture as stored (`stockee_l` x `stockee_h`
-// samples, of which `etendue_x` x `etendue_y` is its whole extent), turned upright by
-// `orientation`. The largest copy is made from it, each smaller one from the largest.
-void ecrire_sorties(const SourceLumiere& lumiere, double etendue_x, double etendue_y,
-                    Dimensions grande_stockee, int droite_l, int droite_h, int orientation,
-                    const std::vector<Sortie>& a_faire, const EtatFichier& etat,
-                    std::vector<std::string>& lignes) {
+// The copies of a picture: `lumiere` is the picture as stored (of which `etendue_x` x
+// `etendue_y` is its whole extent), `droite_l` x `droite_h` its size once turned upright by
+// `orientation`, `grande_stockee` the size of the largest copy before it is turned. The
+// largest copy is made from it, each smaller one from the largest. Returns the files written.
+std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double etendue_x,
+                                        double etendue_y, Dimensions grande_stockee, int droite_l,
+                                        int droite_h, int orientation,
+                                        const std::vector<Sortie>& a_faire, const EtatFichier& etat,
+                                        std::vector<std::string>& lignes) {
+  std::vector<std::string> ecrites;
   const bool echange = orientation_echange_axes(orientation);
   auto stockees = [echange](Dimensions d) {
     return echange ? Dimensions{d.hauteur, d.largeur} : d;
@@ -144,8 +148,11 @@ void ecrire_sorties(const SourceLumiere& lumiere, double etendue_x, double etend
     const auto fichier = avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
     if (auto ecrit = ecrire_atomiquement(s.destination, fichier); !ecrit) {
       lignes.push_back(k_prefixe + ecrit.error());
+    } else {
+      ecrites.push_back(s.destination);
     }
   }
+  return ecrites;
 }
 
 Dimensions dimensions_stockees(int droite_l, int droite_h, int orientation, int largeur) {
@@ -201,6 +208,7 @@ void produire_video(const FichierSource& original, const std::vector<Sortie>& a_
     lignes.push_back(k_prefixe + infos.error());
     return;
   }
+  std::vector<std::string> copies;
   if (!a_faire.empty()) {
     auto affiche = extraire_affiche(original.chemin(), *infos);
     if (!affiche) {
@@ -210,14 +218,16 @@ void produire_video(const FichierSource& original, const std::vector<Sortie>& a_
     // ffmpeg gives the frame in sRGB and upright.
     const int l = affiche->largeur, h = affiche->hauteur;
     const SourceSrgb lumiere(std::move(affiche).value());
-    ecrire_sorties(lumiere, l, h, dimensions_sortie(l, h, a_faire.front().largeur), l, h, 1,
-                   a_faire, original.etat(), lignes);
+    copies = ecrire_sorties(lumiere, l, h, dimensions_sortie(l, h, a_faire.front().largeur), l, h,
+                            1, a_faire, original.etat(), lignes);
   }
   if (!video.empty()) {
     if (auto ecrite =
             ecrire_version_web(original.chemin(), original.etat(), *infos, video, avancement);
         !ecrite) {
       lignes.push_back(k_prefixe + ecrite.error());
+      // A video left out of the album keeps no copies of its poster.
+      for (const std::string& c : copies) ::unlink(c.c_str());
     }
   }
 }
