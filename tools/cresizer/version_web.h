@@ -17,10 +17,10 @@ namespace cresizer {
 
 inline constexpr int k_cote_video_max = 1280;
 // libx264's settings, measured on a grainy 1080p clip brought to 720p (bench/RESULTS.md):
-// decoding the source alone costs more than encoding at "veryfast", which makes files half
-// the size of "superfast" for the same quality; "medium" saves a further sixth of the bytes
-// for two and a half times the encoding time. CRF 23 (libx264's default) keeps 40 dB PSNR
-// at about 2 Mbit/s. Changing either means bumping k_version_video.
+// decoding the source alone costs more than encoding at "veryfast"; for the same quality the
+// faster presets make files 17 % ("superfast") to 150 % ("ultrafast") larger, and "medium"
+// saves a sixth of the bytes for two and a half times the encoding time. CRF 23 (libx264's
+// default) keeps 40 dB PSNR at about 2 Mbit/s. Changing either means bumping k_version_video.
 inline constexpr const char* k_preset_x264 = "veryfast";
 inline constexpr int k_crf_x264 = 23;
 
