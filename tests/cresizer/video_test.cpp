@@ -171,6 +171,9 @@ class Video : public testing::Test {
         "testsrc2=s=320x240:r=25:d=1.5 -filter_complex [0][1]concat=n=2:v=1:a=0 -c:v libx264 "
         "-preset ultrafast -pix_fmt yuv420p " +
         c + "noir.mp4");
+    // Pixels 8/9 as wide as tall, as a camcorder's.
+    ffmpeg("-f lavfi -i testsrc2=s=360x240:r=25:d=1 -vf setsar=8/9 -c:v mpeg4 " + c +
+           "anamorphose.mov");
     // Sound alone in an MP4 file.
     ffmpeg(son + " -c:a aac " + c + "son.m4a");
   }
@@ -260,6 +263,20 @@ TEST_F(Video, QuatreKRameneA1280) {
   EXPECT_EQ(nombre(v, "height"), 720);
   EXPECT_EQ(entete_jpeg(grand).largeur, 1600);
   EXPECT_EQ(entete_jpeg(grand).hauteur, 900);
+}
+
+TEST_F(Video, PixelsNonCarresRendusCarres) {
+  const fs::path web = d_ / "web.mp4", affiche = d_ / "affiche.jpg";
+  const auto e = cresizer(
+      {"--video", web.string(), "640", clip("anamorphose.mov").string(), affiche.string()});
+  ASSERT_EQ(e.code, 0) << e.erreurs;
+  const ValeurJson s = sonde(web);
+  const ValeurJson& v = flux(s, 0);
+  EXPECT_EQ(nombre(v, "width"), 320);
+  EXPECT_EQ(nombre(v, "height"), 240);
+  EXPECT_EQ(texte(v, "sample_aspect_ratio"), "1:1");
+  EXPECT_EQ(entete_jpeg(affiche).largeur, 320);
+  EXPECT_EQ(entete_jpeg(affiche).hauteur, 240);
 }
 
 TEST_F(Video, AfficheQuiNEstPasNoire) {

@@ -147,6 +147,24 @@ TEST(Sonde, Rotations) {
   }
 }
 
+TEST(Sonde, FormeDesPixels) {
+  const struct {
+    const char* sar;
+    int num, den;
+  } cas[] = {{"8:9", 8, 9},  {"1:1", 1, 1},  {"0:1", 1, 1}, {"100:1", 1, 1},
+             {"4:3x", 1, 1}, {"-4:3", 1, 1}, {"", 1, 1}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.sar);
+    const std::string json =
+        std::string(R"({"streams": [{"codec_type": "video", "width": 720, "height": 480, )") +
+        R"("sample_aspect_ratio": ")" + c.sar + "\"}]}";
+    const auto infos = lire_sonde("v.mp4", json);
+    ASSERT_TRUE(infos) << infos.error();
+    EXPECT_EQ(infos->sar_num, c.num);
+    EXPECT_EQ(infos->sar_den, c.den);
+  }
+}
+
 TEST(Sonde, SansImageUtilisableEchoueEnNommantLeFichier) {
   const struct {
     const char* json;
@@ -224,6 +242,18 @@ TEST(VersionWeb, CopieOuEncodageEtTaille) {
        false,
        1280,
        960},
+      {"PAL 16:9 anamorphosé",
+       {0, -1, "mpeg2video", "yuv420p", 720, 576, 0, false, "", 0, 2, 64, 45},
+       false,
+       false,
+       1024,
+       576},
+      {"anamorphosé et tourné",
+       {0, -1, "mpeg4", "yuv420p", 720, 480, 90, false, "", 0, 2, 8, 9},
+       false,
+       false,
+       480,
+       640},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

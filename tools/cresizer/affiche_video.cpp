@@ -103,8 +103,15 @@ galerion::Result<Plan> extraire_affiche(const std::string& chemin, const InfosVi
     l.arguments = {programme,  "-v", "error", "-nostdin", "-ss",
                    instant(t), "-f", "mov",   "-i",       nom_pour_ffmpeg(chemin)};
     l.arguments.insert(l.arguments.end(),
-                       {"-map", "0:" + std::to_string(infos.index_video), "-frames:v", "1", "-f",
-                        "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24", "pipe:1"});
+                       {"-map", "0:" + std::to_string(infos.index_video), "-frames:v", "1"});
+    if (infos.sar_num != infos.sar_den) {
+      // Pixels that are not square are made so, for the resampler's square ones.
+      l.arguments.insert(l.arguments.end(),
+                         {"-vf", "scale=" + std::to_string(infos.largeur_affichee()) + ":" +
+                                     std::to_string(infos.hauteur_affichee()) + ",setsar=1"});
+    }
+    l.arguments.insert(l.arguments.end(),
+                       {"-f", "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24", "pipe:1"});
     l.sortie_max = 64 + 3 * k_pixels_max;
     auto fin = executer_programme(l);
     if (!fin) return galerion::echec(fin.error());

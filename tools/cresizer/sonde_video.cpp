@@ -1,5 +1,6 @@
 #include "tools/cresizer/sonde_video.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -64,7 +65,29 @@ int rotation(const ValeurJson& flux) {
   return static_cast<int>(((quarts % 4) + 4) % 4) * 90;
 }
 
+// "N:M" with both within reason, else square pixels.
+void forme_pixel(const std::string* texte, int& num, int& den) {
+  if (texte == nullptr) return;
+  const auto deux_points = texte->find(':');
+  if (deux_points == std::string::npos) return;
+  int n = 0, d = 0;
+  const char* debut = texte->data();
+  const char* fin = debut + texte->size();
+  const auto r1 = std::from_chars(debut, debut + deux_points, n);
+  const auto r2 = std::from_chars(debut + deux_points + 1, fin, d);
+  if (r1.ec != std::errc() || r2.ec != std::errc() || r2.ptr != fin || n <= 0 || d <= 0) return;
+  if (n > 10 * d || d > 10 * n) return;
+  num = n;
+  den = d;
+}
+
 }  // namespace
+
+int InfosVideo::largeur_carree() const {
+  if (sar_num == sar_den) return largeur;
+  const long l = std::lround(static_cast<double>(largeur) * sar_num / sar_den);
+  return static_cast<int>(std::clamp<long>(l, 1, 65535));
+}
 
 bool est_video(std::span<const std::uint8_t> tete) {
   if (tete.size() < 12) return false;
@@ -112,6 +135,7 @@ galerion::Result<InfosVideo> lire_sonde(const std::string& chemin, std::string_v
       infos.largeur = entier(f.membre("width"));
       infos.hauteur = entier(f.membre("height"));
       infos.rotation = rotation(f);
+      forme_pixel(texte(f.membre("sample_aspect_ratio")), infos.sar_num, infos.sar_den);
       if (const auto d = nombre(f.membre("duration")); d && std::isfinite(*d) && *d > 0) {
         infos.duree = *d;
       }

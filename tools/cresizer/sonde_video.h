@@ -27,10 +27,15 @@ struct InfosVideo {
   std::string codec_son;  // "aac"...
   int canaux_son = 0;
   double duree = 0;  // seconds; 0 when unknown
+  // Shape of a stored pixel, width over height (a camcorder's 720 x 576 is shown 4:3).
+  int sar_num = 1;
+  int sar_den = 1;
 
-  // The size as shown, rotation applied.
-  int largeur_affichee() const { return rotation % 180 == 0 ? largeur : hauteur; }
-  int hauteur_affichee() const { return rotation % 180 == 0 ? hauteur : largeur; }
+  // The width in square pixels, before the rotation.
+  int largeur_carree() const;
+  // The size as shown: square pixels, rotation applied.
+  int largeur_affichee() const { return rotation % 180 == 0 ? largeur_carree() : hauteur; }
+  int hauteur_affichee() const { return rotation % 180 == 0 ? hauteur : largeur_carree(); }
 };
 
 // ffprobe's JSON (-print_format json -show_streams -show_format) read for the video at

@@ -114,6 +114,9 @@ std::vector<std::string> arguments_version_web(const InfosVideo& infos, const Pl
                            std::to_string(plan.hauteur) + ",setsar=1",
                        "-c:v", "libx264", "-preset", k_preset_x264, "-crf",
                        std::to_string(k_crf_x264), "-pix_fmt", "yuv420p"});
+    // A slow-motion clip filmed at 240 frames a second plays at normal speed on the web:
+    // beyond 60 the frames would cost the encoder without showing more.
+    a.insert(a.end(), {"-fpsmax", "60"});
   }
   if (infos.son) {
     if (plan.copie_son) {
