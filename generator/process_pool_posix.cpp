@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <list>
+#include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,9 +26,40 @@ namespace {
 struct Enfant {
   pid_t pid = -1;
   int sortie_erreur = -1;  // read end of the child's stderr
-  std::string erreurs;
+  std::string ligne;       // the line being received
+  std::string erreurs;     // every whole line but the progress ones
   TacheImage tache;
 };
+
+// The resizer's command line for a job: the pairs of width and destination (":lecture" asks
+// for the play mark), the web version of a video first when one is to be made.
+std::vector<std::string> arguments_resizer(const std::string& programme, const TacheImage& t) {
+  std::vector<std::string> a{programme};
+  if (!t.video.empty()) a.insert(a.end(), {"--video", t.video});
+  if (t.sorties.empty()) a.push_back(t.source);
+  for (std::size_t i = 0; i < t.sorties.size(); ++i) {
+    a.push_back(std::to_string(t.sorties[i].largeur) +
+                (t.sorties[i].marque_lecture ? ":lecture" : ""));
+    if (i == 0) a.push_back(t.source);
+    a.push_back(t.sorties[i].destination);
+  }
+  return a;
+}
+
+// "cresizer : avancement : P", P from 0 to 100.
+std::optional<int> avancement(std::string_view ligne) {
+  constexpr std::string_view k_prefixe = "cresizer : avancement : ";
+  if (ligne.substr(0, k_prefixe.size()) != k_prefixe) return std::nullopt;
+  ligne.remove_prefix(k_prefixe.size());
+  if (ligne.empty() || ligne.size() > 3) return std::nullopt;
+  int p = 0;
+  for (char c : ligne) {
+    if (c < '0' || c > '9') return std::nullopt;
+    p = p * 10 + (c - '0');
+  }
+  if (p > 100) return std::nullopt;
+  return p;
+}
 
 class PoolProcessus final : public ResizerPool {
  public:
@@ -42,12 +75,7 @@ class PoolProcessus final : public ResizerPool {
     if (pipe2(tube, O_CLOEXEC) != 0) {
       return echec("Impossible de lancer le redimensionneur : " + raison_systeme(errno));
     }
-    std::vector<std::string> arguments{programme_};
-    for (std::size_t i = 0; i < tache.sorties.size(); ++i) {
-      arguments.push_back(std::to_string(tache.sorties[i].largeur));
-      if (i == 0) arguments.push_back(tache.source);
-      arguments.push_back(tache.sorties[i].destination);
-    }
+    std::vector<std::string> arguments = arguments_resizer(programme_, tache);
     std::vector<char*> argv;
     for (auto& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -68,7 +96,7 @@ class PoolProcessus final : public ResizerPool {
                    " » : " + raison_systeme(erreur));
     }
     fcntl(tube[0], F_SETFL, O_NONBLOCK);
-    enfants_.push_back(Enfant{pid, tube[0], {}, tache});
+    enfants_.push_back(Enfant{pid, tube[0], {}, {}, tache});
     return succes();
   }
 
@@ -79,6 +107,8 @@ class PoolProcessus final : public ResizerPool {
   }
 
   void si_terminee(Terminee rappel) override { rappel_ = std::move(rappel); }
+
+  void si_avancement(Avancement rappel) override { avancement_ = std::move(rappel); }
 
  private:
   // Reads what the children wrote, then reaps those that ended. With bloquant, returns only
@@ -117,14 +147,34 @@ class PoolProcessus final : public ResizerPool {
     }
   }
 
-  static void lire_erreurs(Enfant& e) {
+  // Progress lines are told as they come and kept out of the report; the other lines are
+  // kept for it. Bounded: a runaway child cannot fill the memory with its messages.
+  void recevoir(Enfant& e, std::string_view octets) {
+    for (char c : octets) {
+      if (c != '\n') {
+        if (e.ligne.size() < 16384) e.ligne += c;
+        continue;
+      }
+      ligne_recue(e);
+    }
+  }
+
+  void ligne_recue(Enfant& e) {
+    if (const auto p = avancement(e.ligne)) {
+      if (avancement_) avancement_(e.tache, *p);
+    } else if (e.erreurs.size() < 16384) {
+      e.erreurs += e.ligne + "\n";
+    }
+    e.ligne.clear();
+  }
+
+  void lire_erreurs(Enfant& e) {
     if (e.sortie_erreur < 0) return;
     char tampon[4096];
     for (;;) {
       const ssize_t n = read(e.sortie_erreur, tampon, sizeof tampon);
       if (n > 0) {
-        // Bounded: a runaway child cannot fill the memory with its messages.
-        if (e.erreurs.size() < 16384) e.erreurs.append(tampon, static_cast<std::size_t>(n));
+        recevoir(e, std::string_view(tampon, static_cast<std::size_t>(n)));
         continue;
       }
       if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -140,6 +190,7 @@ class PoolProcessus final : public ResizerPool {
       fcntl(e.sortie_erreur, F_SETFL, 0);
       lire_erreurs(e);
     }
+    if (!e.ligne.empty()) ligne_recue(e);
     // Warnings are lines of their own, whatever the exit status; the rest is the failure.
     static const std::string k_attention = "cresizer : attention : ";
     std::vector<std::string> avertissements;
@@ -176,6 +227,10 @@ class PoolProcessus final : public ResizerPool {
           break;
         }
       }
+      struct stat st {};
+      if (raison.empty() && !e.tache.video.empty() && stat(e.tache.video.c_str(), &st) != 0) {
+        raison = "aucune vidéo produite : « " + e.tache.video + " »";
+      }
     }
     if (rappel_) {
       if (raison.empty()) {
@@ -191,6 +246,7 @@ class PoolProcessus final : public ResizerPool {
   std::size_t max_;
   std::list<Enfant> enfants_;
   Terminee rappel_;
+  Avancement avancement_;
 };
 
 }  // namespace

@@ -53,6 +53,33 @@ Execution executer(const std::vector<std::string>& arguments) {
   return e;
 }
 
+std::string sortie_programme(const std::vector<std::string>& arguments) {
+  int tube[2];
+  if (::pipe(tube) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(tube[0]);
+    ::dup2(tube[1], 1);
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(tube[1]);
+  std::string sortie;
+  char tampon[4096];
+  ssize_t n;
+  while ((n = ::read(tube[0], tampon, sizeof tampon)) > 0) {
+    sortie.append(tampon, static_cast<std::size_t>(n));
+  }
+  ::close(tube[0]);
+  int statut = 0;
+  ::waitpid(pid, &statut, 0);
+  return WIFEXITED(statut) && WEXITSTATUS(statut) == 0 ? sortie : std::string();
+}
+
 Execution cresizer(const std::vector<std::string>& arguments) {
   std::vector<std::string> tout = {CRESIZER_PATH};
   tout.insert(tout.end(), arguments.begin(), arguments.end());

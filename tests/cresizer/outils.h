@@ -39,6 +39,8 @@ struct Execution {
 
 // Runs a program (found through PATH) with these arguments, without a shell.
 Execution executer(const std::vector<std::string>& arguments);
+// Runs a program (found through PATH) and returns what it wrote on stdout; "" when it fails.
+std::string sortie_programme(const std::vector<std::string>& arguments);
 // Runs the built cresizer.
 Execution cresizer(const std::vector<std::string>& arguments);
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cresizer {
 
@@ -36,8 +37,21 @@ std::string commentaire_sortie(const EtatFichier& source, int largeur);
 // whole (ending with the end-of-image marker, so a copy cut short is made again).
 bool sortie_a_jour(const std::string& destination, const EtatFichier& source, int largeur);
 
-// Whether the file is a regular file that this resizer wrote (its comment), whatever it
-// was made from: the run may remove such a file once no photo of the album gives it.
+// A video's web version carries the same kind of record in a 'free' box added after
+// everything else (players skip such boxes): a digest of the source's state and of the
+// encoding settings' version.
+inline constexpr int k_version_video = 1;
+std::string commentaire_video(const EtatFichier& source);
+// The box itself: size, 'free', then that text.
+std::vector<std::uint8_t> boite_empreinte_video(const EtatFichier& source);
+
+// Whether the web version at `destination` may be kept: a regular file (never a link), not
+// older than the source, ending with the box for this source.
+bool video_a_jour(const std::string& destination, const EtatFichier& source);
+
+// Whether the file is a regular file that this resizer wrote (a JPEG with its comment, or a
+// video ending with its box), whatever it was made from: the run may remove such a file once
+// no photo or video of the album gives it.
 bool est_sortie_cresizer(const std::string& chemin);
 
 }  // namespace cresizer

@@ -49,6 +49,19 @@ galerion::Result<FichierSource> FichierSource::ouvrir(const std::string& chemin)
   return s;
 }
 
+std::vector<std::uint8_t> FichierSource::tete(std::size_t n) const {
+  std::vector<std::uint8_t> octets(n);
+  std::size_t lu = 0;
+  while (lu < n) {
+    const ssize_t r = ::pread(fd_, octets.data() + lu, n - lu, static_cast<off_t>(lu));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    lu += static_cast<std::size_t>(r);
+  }
+  octets.resize(lu);
+  return octets;
+}
+
 galerion::Status FichierSource::lire() {
   auto echec = [this](const std::string& raison) {
     return galerion::echec("impossible de lire « " + chemin_ + " » : " + raison);

@@ -1,23 +1,29 @@
 #include "tools/cresizer/redimensionnement.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "generator/raison_systeme.h"
+#include "tools/cresizer/affiche_video.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"
 #include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/lanczos.h"
 #include "tools/cresizer/lumiere_lineaire.h"
+#include "tools/cresizer/marque_lecture.h"
 #include "tools/cresizer/orientation_pixels.h"
 #include "tools/cresizer/profil_couleur.h"
 #include "tools/cresizer/segments_jpeg.h"
+#include "tools/cresizer/sonde_video.h"
 #include "tools/cresizer/source_image.h"
+#include "tools/cresizer/version_web.h"
 
 namespace cresizer {
 namespace {
@@ -71,8 +77,167 @@ ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur) {
 
 void avertir_sur_stderr(const std::string& ligne) { std::fprintf(stderr, "%s\n", ligne.c_str()); }
 
+void avancement_sur_stderr(int pourcent) {
+  std::fprintf(stderr, "cresizer : avancement : %d\n", pourcent);
+  std::fflush(stderr);
+}
+
+namespace {
+
+// Whether an output may be written at `destination`; a French line in `lignes` if not.
+bool destination_permise(const std::string& destination, const EtatFichier& etat,
+                         std::vector<std::string>& lignes, Destination& nature) {
+  int erreur = 0;
+  nature = nature_destination(destination, erreur);
+  if (meme_fichier(destination, etat)) {
+    lignes.push_back(k_prefixe + "impossible d'écrire « " + destination +
+                     " » : c'est le fichier source lui-même");
+    return false;
+  }
+  if (nature == Destination::autre_chose) {
+    // A device such as /dev/full must never be replaced by a picture.
+    lignes.push_back(k_prefixe + "impossible d'écrire « " + destination + " » : " +
+                     (erreur != 0 ? galerion::raison_systeme(erreur)
+                                  : std::string("ce n'est pas un fichier ordinaire")));
+    return false;
+  }
+  return true;
+}
+
+// The copies of a picture: `lumiere` is the picture as stored (of which `etendue_x` x
+// `etendue_y` is its whole extent), `droite_l` x `droite_h` its size once turned upright by
+// `orientation`, `grande_stockee` the size of the largest copy before it is turned. The
+// largest copy is made from it, each smaller one from the largest. Returns the files written.
+std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double etendue_x,
+                                        double etendue_y, Dimensions grande_stockee, int droite_l,
+                                        int droite_h, int orientation,
+                                        const std::vector<Sortie>& a_faire, const EtatFichier& etat,
+                                        std::vector<std::string>& lignes) {
+  std::vector<std::string> ecrites;
+  const bool echange = orientation_echange_axes(orientation);
+  auto stockees = [echange](Dimensions d) {
+    return echange ? Dimensions{d.hauteur, d.largeur} : d;
+  };
+  const Dimensions grande = dimensions_sortie(droite_l, droite_h, a_faire.front().largeur);
+  const ImageLineaire image_grande =
+      reduire(lumiere, etendue_x, etendue_y, grande_stockee.largeur, grande_stockee.hauteur);
+  auto faire = [&](const ImageLineaire& img, bool marque) {
+    Plan plan = orienter(en_srgb(img), orientation);
+    if (marque) dessiner_marque_lecture(plan);
+    return encoder(plan);
+  };
+  // The largest size is encoded once for each kind of copy (with or without the mark).
+  std::optional<galerion::Result<std::vector<std::uint8_t>>> grandes[2];
+
+  for (const Sortie& s : a_faire) {
+    const Dimensions d = dimensions_sortie(droite_l, droite_h, s.largeur);
+    const Dimensions ds = stockees(d);
+    galerion::Result<std::vector<std::uint8_t>> octets = std::vector<std::uint8_t>{};
+    if (d == grande) {
+      auto& g = grandes[s.marque_lecture ? 1 : 0];
+      if (!g) g = faire(image_grande, s.marque_lecture);
+      octets = *g;
+    } else {
+      octets = faire(reduire(image_grande, ds.largeur, ds.hauteur), s.marque_lecture);
+    }
+    if (!octets) {
+      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
+                       " » : " + octets.error());
+      continue;
+    }
+    const auto fichier = avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
+    if (auto ecrit = ecrire_atomiquement(s.destination, fichier); !ecrit) {
+      lignes.push_back(k_prefixe + ecrit.error());
+    } else {
+      ecrites.push_back(s.destination);
+    }
+  }
+  return ecrites;
+}
+
+Dimensions dimensions_stockees(int droite_l, int droite_h, int orientation, int largeur) {
+  const Dimensions d = dimensions_sortie(droite_l, droite_h, largeur);
+  return orientation_echange_axes(orientation) ? Dimensions{d.hauteur, d.largeur} : d;
+}
+
+void produire_photo(FichierSource& original, const std::vector<Sortie>& a_faire,
+                    const Avertir& avertir, std::vector<std::string>& lignes) {
+  if (auto lu = original.lire(); !lu) {
+    lignes.push_back(k_prefixe + lu.error());
+    return;
+  }
+  auto lue = lire_source(original);
+  if (!lue) {
+    lignes.push_back(k_prefixe + lue.error());
+    return;
+  }
+  const LecteurImage& source = **lue;
+  const int orientation = source.orientation();
+  const bool echange = orientation_echange_axes(orientation);
+  const int droite_l = echange ? source.hauteur() : source.largeur();
+  const int droite_h = echange ? source.largeur() : source.hauteur();
+
+  // Every output is resized in the stored frame (the smaller picture is cheaper to turn)
+  // and then turned upright.
+  const Dimensions grande_stockee =
+      dimensions_stockees(droite_l, droite_h, orientation, a_faire.front().largeur);
+  const int echelle = source.echelle(grande_stockee.largeur, grande_stockee.hauteur);
+  auto decodee = source.decoder(echelle);
+  if (!decodee) {
+    lignes.push_back(k_prefixe + decodee.error());
+    return;
+  }
+  std::string avertissement;
+  const auto lumiere =
+      en_lumiere(std::move(decodee->pixels), source.profil(), source.cmjn_inverse(), avertissement);
+  if (!avertissement.empty()) {
+    avertir(k_prefixe + "attention : « " + original.chemin() + " » : " + avertissement +
+            " ; couleurs prises comme sRGB");
+  }
+  ecrire_sorties(*lumiere, decodee->etendue_x, decodee->etendue_y, grande_stockee, droite_l,
+                 droite_h, orientation, a_faire, original.etat(), lignes);
+}
+
+// A video: the poster first (quick, and a video whose frames cannot be decoded fails before
+// a long encoding), then the web version. Probed once for both.
+void produire_video(const FichierSource& original, const std::vector<Sortie>& a_faire,
+                    const std::string& video, const std::function<void(int)>& avancement,
+                    std::vector<std::string>& lignes) {
+  const auto infos = sonder_video(original.chemin());
+  if (!infos) {
+    lignes.push_back(k_prefixe + infos.error());
+    return;
+  }
+  std::vector<std::string> copies;
+  if (!a_faire.empty()) {
+    auto affiche = extraire_affiche(original.chemin(), *infos);
+    if (!affiche) {
+      lignes.push_back(k_prefixe + affiche.error());
+      return;
+    }
+    // ffmpeg gives the frame in sRGB and upright.
+    const int l = affiche->largeur, h = affiche->hauteur;
+    const SourceSrgb lumiere(std::move(affiche).value());
+    copies = ecrire_sorties(lumiere, l, h, dimensions_sortie(l, h, a_faire.front().largeur), l, h,
+                            1, a_faire, original.etat(), lignes);
+  }
+  if (!video.empty()) {
+    if (auto ecrite =
+            ecrire_version_web(original.chemin(), original.etat(), *infos, video, avancement);
+        !ecrite) {
+      lignes.push_back(k_prefixe + ecrite.error());
+      // A video left out of the album keeps no copies of its poster.
+      for (const std::string& c : copies) ::unlink(c.c_str());
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> produire(const std::string& chemin_source,
-                                  const std::vector<Sortie>& sorties, const Avertir& avertir) {
+                                  const std::vector<Sortie>& sorties, const Avertir& avertir,
+                                  const std::string& video,
+                                  const std::function<void(int)>& avancement) {
   std::vector<std::string> lignes;
   auto ouverte = FichierSource::ouvrir(chemin_source);
   if (!ouverte) return {k_prefixe + ouverte.error()};
@@ -83,84 +248,32 @@ std::vector<std::string> produire(const std::string& chemin_source,
   // left to do: an unchanged album is checked without decoding anything.
   std::vector<Sortie> a_faire;
   for (const Sortie& s : sorties) {
-    int erreur = 0;
-    const Destination nature = nature_destination(s.destination, erreur);
-    if (meme_fichier(s.destination, etat)) {
-      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
-                       " » : c'est le fichier source lui-même");
-    } else if (nature == Destination::autre_chose) {
-      // A device such as /dev/full must never be replaced by a picture.
-      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination + " » : " +
-                       (erreur != 0 ? galerion::raison_systeme(erreur)
-                                    : std::string("ce n'est pas un fichier ordinaire")));
-    } else if (nature != Destination::fichier || !sortie_a_jour(s.destination, etat, s.largeur)) {
-      // Only a regular file is read for its stamp: a link is replaced whatever it points at.
+    Destination nature = Destination::absente;
+    if (!destination_permise(s.destination, etat, lignes, nature)) continue;
+    // Only a regular file is read for its stamp: a link is replaced whatever it points at.
+    if (nature != Destination::fichier || !sortie_a_jour(s.destination, etat, s.largeur)) {
       a_faire.push_back(s);
     }
   }
-  if (a_faire.empty()) return lignes;
+  std::string video_a_faire;
+  if (!video.empty()) {
+    Destination nature = Destination::absente;
+    if (destination_permise(video, etat, lignes, nature) &&
+        (nature != Destination::fichier || !video_a_jour(video, etat))) {
+      video_a_faire = video;
+    }
+  }
+  if (a_faire.empty() && video_a_faire.empty()) return lignes;
   std::stable_sort(a_faire.begin(), a_faire.end(),
                    [](const Sortie& a, const Sortie& b) { return a.largeur > b.largeur; });
 
-  if (auto lu = original.lire(); !lu) {
-    lignes.push_back(k_prefixe + lu.error());
-    return lignes;
-  }
-  auto lue = lire_source(original);
-  if (!lue) {
-    lignes.push_back(k_prefixe + lue.error());
-    return lignes;
-  }
-  const LecteurImage& source = **lue;
-  const int orientation = source.orientation();
-  const bool echange = orientation_echange_axes(orientation);
-  const int droite_l = echange ? source.hauteur() : source.largeur();
-  const int droite_h = echange ? source.largeur() : source.hauteur();
-
-  // The largest output, made from the decode; every output is resized in the stored frame
-  // (the smaller picture is cheaper to turn) and then turned upright.
-  auto stockees = [echange](Dimensions d) {
-    return echange ? Dimensions{d.hauteur, d.largeur} : d;
-  };
-  const Dimensions grande = dimensions_sortie(droite_l, droite_h, a_faire.front().largeur);
-  const Dimensions grande_stockee = stockees(grande);
-  ImageLineaire image_grande;
-  {
-    const int echelle = source.echelle(grande_stockee.largeur, grande_stockee.hauteur);
-    auto decodee = source.decoder(echelle);
-    if (!decodee) {
-      lignes.push_back(k_prefixe + decodee.error());
-      return lignes;
-    }
-    std::string avertissement;
-    const auto lumiere = en_lumiere(std::move(decodee->pixels), source.profil(),
-                                    source.cmjn_inverse(), avertissement);
-    if (!avertissement.empty()) {
-      avertir(k_prefixe + "attention : « " + chemin_source + " » : " + avertissement +
-              " ; couleurs prises comme sRGB");
-    }
-    image_grande = reduire(*lumiere, decodee->etendue_x, decodee->etendue_y, grande_stockee.largeur,
-                           grande_stockee.hauteur);
-  }
-  auto faire = [&](const ImageLineaire& img) {
-    return encoder(orienter(en_srgb(img), orientation));
-  };
-  const auto octets_grande = faire(image_grande);
-
-  for (const Sortie& s : a_faire) {
-    const Dimensions d = dimensions_sortie(droite_l, droite_h, s.largeur);
-    const Dimensions ds = stockees(d);
-    galerion::Result<std::vector<std::uint8_t>> octets =
-        d == grande ? octets_grande : faire(reduire(image_grande, ds.largeur, ds.hauteur));
-    if (!octets) {
-      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
-                       " » : " + octets.error());
-      continue;
-    }
-    const auto fichier = avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
-    if (auto ecrit = ecrire_atomiquement(s.destination, fichier); !ecrit) {
-      lignes.push_back(k_prefixe + ecrit.error());
-    }
+  if (est_video(original.tete(64))) {
+    produire_video(original, a_faire, video_a_faire, avancement, lignes);
+  } else if (!video.empty()) {
+    lignes.push_back(k_prefixe + "impossible de lire la vidéo « " + chemin_source +
+                     " » : ce n'est pas un fichier vidéo MP4 ou MOV");
+  } else {
+    produire_photo(original, a_faire, avertir, lignes);
   }
   return lignes;
 }

@@ -15,6 +15,7 @@ namespace cresizer {
 struct Sortie {
   int largeur = 0;  // requested
   std::string destination;
+  bool marque_lecture = false;  // a video's thumbnail: the play mark is drawn over it
 };
 
 struct Dimensions {
@@ -39,10 +40,18 @@ ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur);
 using Avertir = std::function<void(const std::string& ligne)>;
 void avertir_sur_stderr(const std::string& ligne);
 
+// How far a video's encoding is: "cresizer : avancement : P" lines on stderr.
+void avancement_sur_stderr(int pourcent);
+
 // Makes every output; an output that is up to date is kept as it is. Returns one French line
 // per failure, each beginning "cresizer : " and naming the file: a source that cannot be read
 // fails all its outputs in one line that names the source.
-std::vector<std::string> produire(const std::string& source, const std::vector<Sortie>& sorties,
-                                  const Avertir& avertir = avertir_sur_stderr);
+//
+// A video source (told by its content) gives its copies from its poster frame, and, when
+// `video` names one, its web version there.
+std::vector<std::string> produire(
+    const std::string& source, const std::vector<Sortie>& sorties,
+    const Avertir& avertir = avertir_sur_stderr, const std::string& video = {},
+    const std::function<void(int)>& avancement = avancement_sur_stderr);
 
 }  // namespace cresizer

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "generator/result.h"
 #include "tools/cresizer/empreinte.h"
@@ -45,6 +46,9 @@ class FichierSource {
 
   const std::string& chemin() const { return chemin_; }
   const EtatFichier& etat() const { return etat_; }
+
+  // The first `n` bytes (fewer when the file is shorter), to tell its format.
+  std::vector<std::uint8_t> tete(std::size_t n) const;
 
   // Reads the whole file.
   galerion::Status lire();

@@ -1,0 +1,159 @@
+#include "tools/cresizer/version_web.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "tools/cresizer/fichier_atomique.h"
+#include "tools/cresizer/programme_externe.h"
+
+namespace cresizer {
+namespace {
+
+int pair(int n) { return std::max(2, n - n % 2); }
+
+// ffmpeg's progress report (-progress): lines "key=value"; out_time_us is how far the
+// output has come, in microseconds of the video.
+class SuiviAvancement {
+ public:
+  SuiviAvancement(double duree, const Avancement& avancement)
+      : duree_(duree), avancement_(avancement) {}
+
+  void lire(std::string_view morceau) {
+    // Bounded: ffmpeg's lines are short; a line that is not is no progress line.
+    for (char c : morceau) {
+      if (c != '\n') {
+        if (ligne_.size() < 256) ligne_ += c;
+        continue;
+      }
+      constexpr std::string_view k_cle = "out_time_us=";
+      if (ligne_.rfind(k_cle, 0) == 0) temps(std::string_view(ligne_).substr(k_cle.size()));
+      ligne_.clear();
+    }
+  }
+
+ private:
+  void temps(std::string_view valeur) {
+    if (!avancement_ || duree_ <= 0) return;
+    std::int64_t us = 0;
+    for (char c : valeur) {
+      if (c < '0' || c > '9' || us > INT64_MAX / 10 - 10) return;  // "N/A", negative
+      us = us * 10 + (c - '0');
+    }
+    const int pourcent =
+        std::clamp(static_cast<int>(static_cast<double>(us) / 1e4 / duree_), 0, 99);
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (pourcent == dernier_ || maintenant - dernier_envoi_ < std::chrono::milliseconds(500)) {
+      return;
+    }
+    dernier_ = pourcent;
+    dernier_envoi_ = maintenant;
+    avancement_(pourcent);
+  }
+
+  double duree_;
+  const Avancement& avancement_;
+  std::string ligne_;
+  int dernier_ = -1;
+  std::chrono::steady_clock::time_point dernier_envoi_{};
+};
+
+}  // namespace
+
+PlanWeb plan_web(const InfosVideo& infos) {
+  PlanWeb plan;
+  const int l = infos.largeur_affichee();
+  const int h = infos.hauteur_affichee();
+  const int cote = std::max(l, h);
+  const bool tient = cote <= k_cote_video_max;
+  // Browsers play H.264 in 8-bit 4:2:0 everywhere; 10-bit or 4:2:2 H.264 they often do not.
+  plan.copie_video = infos.codec == "h264" && infos.pix_fmt == "yuv420p" && tient;
+  plan.copie_son = infos.son && infos.codec_son == "aac";
+  if (plan.copie_video) {
+    plan.largeur = l;
+    plan.hauteur = h;
+  } else if (tient) {
+    plan.largeur = pair(l);
+    plan.hauteur = pair(h);
+  } else {
+    // Never enlarged: only a side above the limit brings the scale down.
+    const double echelle = static_cast<double>(k_cote_video_max) / cote;
+    plan.largeur = pair(static_cast<int>(std::lround(l * echelle)));
+    plan.hauteur = pair(static_cast<int>(std::lround(h * echelle)));
+  }
+  return plan;
+}
+
+std::vector<std::string> arguments_version_web(const InfosVideo& infos, const PlanWeb& plan,
+                                               const std::string& source,
+                                               const std::string& sortie) {
+  // The demuxer is named, as for the probe; only the first video and audio streams are
+  // kept (no subtitles, no data tracks such as a phone's timecode), and no metadata: the
+  // site is public and a phone's video holds where it was filmed.
+  std::vector<std::string> a{"-v",        "error",
+                             "-nostdin",  "-nostats",
+                             "-progress", "pipe:1",
+                             "-f",        "mov",
+                             "-i",        nom_pour_ffmpeg(source),
+                             "-map",      "0:" + std::to_string(infos.index_video)};
+  if (infos.son) a.insert(a.end(), {"-map", "0:" + std::to_string(infos.index_son)});
+  a.insert(a.end(), {"-map_metadata", "-1", "-map_chapters", "-1"});
+  if (plan.copie_video) {
+    // The display matrix goes with the copied stream, and browsers honour it.
+    a.insert(a.end(), {"-c:v", "copy"});
+  } else {
+    // ffmpeg turns the decoded frames upright before the filters, so the scale is that of
+    // the picture as shown, and the output carries no rotation.
+    a.insert(a.end(), {"-vf",
+                       "scale=" + std::to_string(plan.largeur) + ":" +
+                           std::to_string(plan.hauteur) + ",setsar=1",
+                       "-c:v", "libx264", "-preset", k_preset_x264, "-crf",
+                       std::to_string(k_crf_x264), "-pix_fmt", "yuv420p"});
+    // A slow-motion clip filmed at 240 frames a second plays at normal speed on the web:
+    // beyond 60 the frames would cost the encoder without showing more.
+    a.insert(a.end(), {"-fpsmax", "60"});
+  }
+  if (infos.son) {
+    if (plan.copie_son) {
+      a.insert(a.end(), {"-c:a", "copy"});
+    } else {
+      a.insert(a.end(), {"-c:a", "aac", "-b:a", "128k"});
+      if (infos.canaux_son > 2) a.insert(a.end(), {"-ac", "2"});
+    }
+  }
+  a.insert(a.end(), {"-movflags", "+faststart", "-f", "mp4", "-y", nom_pour_ffmpeg(sortie)});
+  return a;
+}
+
+galerion::Status ecrire_version_web(const std::string& source, const EtatFichier& etat,
+                                    const InfosVideo& infos, const std::string& destination,
+                                    const Avancement& avancement) {
+  auto cree = FichierTemporaire::creer(destination);
+  if (!cree) return galerion::echec(cree.error());
+  FichierTemporaire temporaire = std::move(cree).value();
+  const PlanWeb plan = plan_web(infos);
+  Lancement l;
+  l.arguments = arguments_version_web(infos, plan, source, temporaire.chemin());
+  l.arguments.insert(l.arguments.begin(), programme_video("ffmpeg", "GALERION_FFMPEG"));
+  SuiviAvancement suivi(infos.duree, avancement);
+  l.au_fil = [&suivi](std::string_view morceau) { suivi.lire(morceau); };
+  auto fin = executer_programme(l);
+  if (!fin) return galerion::echec(fin.error());
+  if (fin->introuvable) return galerion::echec(message_introuvable(source, "ffmpeg"));
+  struct stat st {};
+  if (fin->code != 0 || ::stat(temporaire.chemin().c_str(), &st) != 0 || st.st_size == 0) {
+    return galerion::echec("impossible de convertir la vidéo « " + source +
+                           " » : fichier vidéo illisible ou endommagé");
+  }
+  if (auto s = temporaire.ajouter(boite_empreinte_video(etat)); !s) return s;
+  if (auto s = temporaire.remplacer(); !s) return s;
+  if (avancement) avancement(100);
+  return galerion::succes();
+}
+
+}  // namespace cresizer
