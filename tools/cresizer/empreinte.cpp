@@ -168,7 +168,3 @@ bool est_sortie_cresizer(const std::string& chemin) {
 }
 
 }  // namespace cresizer
-
-namespace cresizer {
-bool video_a_jour(const std::string&, const EtatFichier&) { return false; }
-}  // namespace cresizer

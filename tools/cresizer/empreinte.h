@@ -55,8 +55,3 @@ bool video_a_jour(const std::string& destination, const EtatFichier& source);
 bool est_sortie_cresizer(const std::string& chemin);
 
 }  // namespace cresizer
-
-namespace cresizer {
-// Stand-in until the video writer lands: a web version is never taken as up to date.
-bool video_a_jour(const std::string& destination, const EtatFichier& source);
-}  // namespace cresizer
