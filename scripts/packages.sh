@@ -28,6 +28,8 @@ GALERION_PKGS_TEST+=(sox lame)
 GALERION_PKGS_TEST+=(vsftpd openssh-server openssh-client openssl passwd)
 # heif-enc and heif-convert make and decode the HEIC photos of the tests (x265 encoder).
 GALERION_PKGS_TEST+=(libheif-examples)
+# ffmpeg makes the test videos whose metadata the video reader is checked on.
+GALERION_PKGS_TEST+=(ffmpeg)
 # What bench/album measures against (not needed by the tests).
 GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
 # What bench/publication compares with.
