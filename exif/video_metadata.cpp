@@ -23,8 +23,8 @@ namespace {
 // file can ask for with thousands of tiny boxes.
 constexpr int k_max_boxes = 16384;
 // Texts are a few words; a larger box is not a caption.
-constexpr std::size_t k_max_text_box = 64 * 1024;
-constexpr std::size_t k_max_keys_box = 1024 * 1024;
+constexpr std::size_t k_max_text_box = std::size_t{64} << 10;
+constexpr std::size_t k_max_keys_box = std::size_t{1} << 20;
 constexpr std::uint32_t k_max_keys = 4096;
 
 constexpr std::uint32_t FourCc(std::string_view t) {
@@ -452,7 +452,7 @@ class FileBytes final : public VideoBytes {
     std::vector<std::uint8_t> out(n);
     std::size_t got = 0;
     while (got < n) {
-      const ssize_t r = pread(fd_, out.data() + got, n - got, static_cast<off_t>(offset + got));
+      const ssize_t r = pread(fd_, std::span(out).subspan(got).data(), n - got, static_cast<off_t>(offset + got));
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) break;
       got += static_cast<std::size_t>(r);
