@@ -452,7 +452,8 @@ class FileBytes final : public VideoBytes {
     std::vector<std::uint8_t> out(n);
     std::size_t got = 0;
     while (got < n) {
-      const ssize_t r = pread(fd_, std::span(out).subspan(got).data(), n - got, static_cast<off_t>(offset + got));
+      const ssize_t r =
+          pread(fd_, std::span(out).subspan(got).data(), n - got, static_cast<off_t>(offset + got));
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) break;
       got += static_cast<std::size_t>(r);
