@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "exif/picture_size.h"
 #include "exif/video_date.h"
 #include "tests/exif/video_maker.h"
 
@@ -283,6 +284,10 @@ TEST_F(VideoReader, RotationAgreesWithFfprobe) {
     const bool quarter = clockwise == 90 || clockwise == 270;
     EXPECT_EQ(v->width, quarter ? 48u : 64u);
     EXPECT_EQ(v->height, quarter ? 64u : 48u);
+    // What the pages give as the poster's size.
+    const auto shown = galerion::UprightSizeOfJpeg(path);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, (galerion::PictureSize{quarter ? 48 : 64, quarter ? 64 : 48}));
   }
 }
 
