@@ -383,6 +383,9 @@ TEST_F(VideoReader, HandMadeBoxes) {
   text(moov_64, "moov");
   be(moov_64, 16 + title.size(), 8);
   append(moov_64, title);
+  // Boxes inside boxes, thousands deep, where the reader looks for user data and metadata.
+  Bytes nested = qt_text(qt("nam"), {"profond"});
+  for (int i = 0; i < 5000; ++i) nested = box(i % 2 == 0 ? "meta" : "udta", nested);
   Bytes flood = ftyp("isom", "isom");
   for (int i = 0; i < 20000; ++i) append(flood, box("free", {}));
   append(flood, box("moov", title));
@@ -419,6 +422,7 @@ TEST_F(VideoReader, HandMadeBoxes) {
            {box("udta", boxes({Bytes{0, 0, 0, 0x40, 0xA9, 'n', 'a', 'm', 0, 1, 0, 0, 'X'}}))})),
        true, ""},
       {"more boxes before moov than a file holds", flood, false, ""},
+      {"boxes nested thousands deep are not followed", movie(nested), true, ""},
       {"a text longer than its atom, then one that fits",
        movie(box("udta", boxes({box(qt("nam"), Bytes{0, 40, 0x55, 0xC4, 'A'}),
                                 qt_text(qt("cmt"), {"", "  ", "deuxième"})}))),
