@@ -28,7 +28,8 @@ struct VideoMetadata {
   std::string title;    // UTF-8; empty when the file holds none
   std::string comment;  // UTF-8; empty when the file holds none
   // "AAAA:MM:JJ HH:MM:SS" in local time (or the wall-clock time the phone gave with its
-  // offset); only "AAAA" or "AAAA:MM:JJ" when the file gives no more; empty when unknown.
+  // offset); only "AAAA", "AAAA:MM" or "AAAA:MM:JJ" when the file gives no more; empty when
+  // unknown.
   std::string date;
   // The first video track's size as shown, its rotation applied (a quarter turn swaps them);
   // 0 when unknown or the file has no video track.
@@ -55,7 +56,8 @@ std::optional<VideoMetadata> ReadVideoMetadata(const VideoBytes& file);
 std::optional<VideoMetadata> ReadVideoMetadata(std::span<const std::uint8_t> bytes);
 
 // The same for a file: nullopt when it cannot be opened, is not a regular file, or is not a
-// video (IsVideo) with a movie box.
+// video (IsVideo) with a movie box. Reads a few dozen small pieces (under a megabyte at most,
+// whatever the file holds); like every reader here, only running out of memory throws.
 std::optional<VideoMetadata> ReadVideoMetadata(const std::string& file_name);
 
 }  // namespace galerion
