@@ -56,8 +56,8 @@ std::optional<VideoMetadata> ReadVideoMetadata(const VideoBytes& file);
 std::optional<VideoMetadata> ReadVideoMetadata(std::span<const std::uint8_t> bytes);
 
 // The same for a file: nullopt when it cannot be opened, is not a regular file, or is not a
-// video (IsVideo) with a movie box. Reads a few dozen small pieces (under a megabyte at most,
-// whatever the file holds); like every reader here, only running out of memory throws.
+// video (IsVideo) with a movie box. Reads a few dozen small pieces, none over a megabyte
+// whatever the file holds; like every reader here, only running out of memory throws.
 std::optional<VideoMetadata> ReadVideoMetadata(const std::string& file_name);
 
 }  // namespace galerion
