@@ -5,6 +5,7 @@
 #include "exif/EXIF_Read.h"
 #include "exif/byte_reader.h"
 #include "exif/orientation.h"
+#include "exif/video_metadata.h"
 
 namespace galerion {
 namespace {
@@ -57,6 +58,14 @@ std::optional<PictureSize> UprightSizeOfJpeg(const std::string& file_name) {
   }
   auto size = StoredSizeFromJpeg(head->bytes);
   if (size && OrientationFromJpeg(head->bytes) >= 5) std::swap(size->width, size->height);
+  if (!size && IsVideo(head->bytes)) {
+    const auto video = ReadVideoMetadata(file_name);
+    if (!video || video->width == 0 || video->height == 0 || video->width > INT32_MAX ||
+        video->height > INT32_MAX) {
+      return std::nullopt;
+    }
+    return PictureSize{static_cast<int>(video->width), static_cast<int>(video->height)};
+  }
   return size;
 }
 

@@ -24,7 +24,8 @@ std::optional<PictureSize> StoredSizeFromJpeg(std::span<const std::uint8_t> byte
 // The size of the picture as shown: the stored size, width and height swapped for the
 // orientations that turn the picture by a quarter (5 to 8). nullopt when the file cannot be
 // read or has no readable frame header. For a HEIF file: its size once its own transforms
-// (irot) are applied, and never its EXIF orientation, which those transforms already hold.
+// (irot) are applied, and never its EXIF orientation, which those transforms already hold. For
+// a video: the size its first video track is shown at (video_metadata.h).
 std::optional<PictureSize> UprightSizeOfJpeg(const std::string& file_name);
 
 }  // namespace galerion

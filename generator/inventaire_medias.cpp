@@ -8,6 +8,7 @@
 #include <span>
 
 #include "exif/heif_metadata.h"
+#include "exif/video_metadata.h"
 #include "generator/photo_names.h"
 #include "generator/raison_systeme.h"
 #include "generator/text_encoding.h"
@@ -17,19 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool commence_par(const unsigned char* p, const char* texte) {
-  for (int k = 0; k < 4; ++k) {
-    if (p[k] != static_cast<unsigned char>(texte[k])) return false;
-  }
-  return true;
-}
-
 // A video or a photo by its first bytes; a file too short or of no known kind goes by its
 // name, and the resizer then says what is wrong with it.
 bool est_video(const std::string& chemin, const std::string& nom) {
   unsigned char tete[64] = {};
   ssize_t n = -1;
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0) {
     n = ::pread(fd, tete, sizeof tete, 0);
     ::close(fd);
@@ -38,7 +32,9 @@ bool est_video(const std::string& chemin, const std::string& nom) {
   if (n >= 12 && IsHeif(std::span<const std::uint8_t>(tete, static_cast<std::size_t>(n)))) {
     return false;
   }
-  if (n >= 8 && debut_de_video(tete, static_cast<std::size_t>(n))) return true;
+  if (n >= 8 && IsVideo(std::span<const std::uint8_t>(tete, static_cast<std::size_t>(n)))) {
+    return true;
+  }
   return est_nom_video(nom);
 }
 
@@ -71,19 +67,6 @@ Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
   return noms;
 }
 
-
-bool debut_de_video(const unsigned char* octets, std::size_t n) {
-  if (n < 8) return false;
-  const unsigned char* type = octets + 4;
-  if (commence_par(type, "ftyp")) {
-    return !IsHeif(std::span<const std::uint8_t>(octets, n));
-  }
-  // QuickTime files older than 'ftyp' begin with one of these boxes.
-  for (const char* t : {"moov", "mdat", "wide", "free", "skip", "pnot"}) {
-    if (commence_par(type, t)) return true;
-  }
-  return false;
-}
 
 Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live) {
   auto noms = lister_photos(dossier);

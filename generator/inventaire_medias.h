@@ -26,7 +26,4 @@ Result<std::vector<std::string>> lister_photos(const std::string& dossier);
 // avec_live: the Live Photos' motion parts are listed as videos too.
 Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live);
 
-// True when the file's first bytes are those of a video (ISOBMFF or QuickTime, not HEIF).
-bool debut_de_video(const unsigned char* octets, std::size_t n);
-
 }  // namespace galerion

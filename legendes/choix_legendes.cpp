@@ -82,6 +82,8 @@ std::string nom_source(SourceLegende source) {
       return "IPTC";
     case SourceLegende::exif:
       return "EXIF";
+    case SourceLegende::video:
+      return "vidéo";
     case SourceLegende::nom_fichier:
       return "nom du fichier";
     case SourceLegende::aucune:
@@ -121,6 +123,7 @@ LegendesPhoto choisir_legendes(const SourcesLegendes& s) {
   l.titre = premier({
       {fichier ? &fichier->titre : nullptr, SourceLegende::fichier_xmp},
       {&s.xp_titre, SourceLegende::xp},
+      {&s.titre_video, SourceLegende::video},
       {photo ? &photo->titre : nullptr, SourceLegende::xmp},
       {&s.iptc.ObjectName, SourceLegende::iptc},
       {&s.iptc.Headline, SourceLegende::iptc},
@@ -128,12 +131,13 @@ LegendesPhoto choisir_legendes(const SourcesLegendes& s) {
   l.commentaire = premier({
       {fichier ? &fichier->description : nullptr, SourceLegende::fichier_xmp},
       {&s.xp_commentaire, SourceLegende::xp},
+      {&s.commentaire_video, SourceLegende::video},
       {photo ? &photo->description : nullptr, SourceLegende::xmp},
       {&s.iptc.CaptionAbstract, SourceLegende::iptc},
       {&s.description_exif, SourceLegende::exif, true},
       {&s.commentaire_exif, SourceLegende::exif, true},
   });
-  l.date = premier({{&s.date_exif, SourceLegende::exif}});
+  l.date = premier({{&s.date_exif, SourceLegende::exif}, {&s.date_video, SourceLegende::video}});
   if (l.date.source == SourceLegende::aucune) {
     const std::string dates[] = {
         fichier ? date_xmp_en_exif(fichier->date_prise) : std::string(),

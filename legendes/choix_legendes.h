@@ -1,10 +1,12 @@
 // The choice among a photo's caption sources: for each of the title, the comment and the date,
 // the first source that holds a non-empty value, in a fixed order.
-//   title:   sidecar dc:title, XPTitle, embedded dc:title, IPTC ObjectName, IPTC Headline;
-//   comment: sidecar dc:description, XPComment, embedded dc:description, IPTC Caption-Abstract,
-//            EXIF ImageDescription, EXIF UserComment;
-//   date:    DateTimeOriginal, then XMP exif:DateTimeOriginal, then photoshop:DateCreated
-//            (sidecar before photo), in the EXIF form "AAAA:MM:JJ HH:MM:SS".
+//   title:   sidecar dc:title, XPTitle, the video's title, embedded dc:title, IPTC ObjectName,
+//            IPTC Headline;
+//   comment: sidecar dc:description, XPComment, the video's comment, embedded dc:description,
+//            IPTC Caption-Abstract, EXIF ImageDescription, EXIF UserComment;
+//   date:    DateTimeOriginal, the video's date, then XMP exif:DateTimeOriginal, then
+//            photoshop:DateCreated (sidecar before photo), in the EXIF form "AAAA:MM:JJ HH:MM:SS".
+// A video has only its own metadata and its sidecar: they take the places of the photo's.
 #pragma once
 
 #include <string>
@@ -14,10 +16,10 @@
 
 namespace galerion {
 
-enum class SourceLegende { aucune, fichier_xmp, xp, xmp, iptc, exif, nom_fichier };
+enum class SourceLegende { aucune, fichier_xmp, xp, xmp, iptc, exif, video, nom_fichier };
 
 // The source as the caption window names it: "fichier .xmp", "XP", "XMP", "IPTC", "EXIF",
-// "nom du fichier"; empty for aucune.
+// "vidéo", "nom du fichier"; empty for aucune.
 std::string nom_source(SourceLegende source);
 
 struct Legende {

@@ -1,4 +1,4 @@
-// What a run asks of a photo: its title, comment and date for the pages.
+// What a run asks of a photo or a video: its title, comment and date for the pages.
 #pragma once
 
 #include <string>
@@ -9,8 +9,9 @@
 
 namespace galerion {
 
-// legendes_etendues false: XPTitle, XPComment and DateTimeOriginal only, exactly as ex_if;
-// true: the first non-empty value of every source (choix_legendes.h). Never fails.
+// legendes_etendues false: XPTitle, XPComment and DateTimeOriginal only, exactly as ex_if, and
+// for a video (told by its content) its own title, comment and date; true: the first non-empty
+// value of every source (choix_legendes.h), the sidecar included. Never fails.
 ProprietesPhoto proprietes_photo(const std::string& chemin, bool legendes_etendues);
 
 // The captions as the caption window shows them, with their sources: the same choice, and the

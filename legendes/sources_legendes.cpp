@@ -42,8 +42,18 @@ SourcesLegendes sources_depuis_octets(std::span<const std::uint8_t> entete,
   return s;
 }
 
+SourcesLegendes sources_video(const VideoMetadata& video,
+                              std::optional<std::string_view> fichier_xmp, const DepotXmp& depot,
+                              bool etendues) {
+  SourcesLegendes s;
+  s.titre_video = video.title;
+  s.commentaire_video = video.comment;
+  s.date_video = video.date;
+  if (etendues && fichier_xmp) s.xmp_fichier = depot.lire(*fichier_xmp);
+  return s;
+}
+
 SourcesLegendes lire_sources(const std::string& photo, const DepotXmp& depot, bool etendues) {
-  const auto entete = LoadFileBytes(photo);
   std::optional<std::string> fichier;
   if (etendues) {
     if (const auto chemin = fichier_xmp_present(photo)) {
@@ -51,10 +61,14 @@ SourcesLegendes lire_sources(const std::string& photo, const DepotXmp& depot, bo
         fichier = std::move(contenu).value();
     }
   }
+  const auto xmp = fichier ? std::optional<std::string_view>(*fichier) : std::nullopt;
+  // Told by content: a ".jpg" may be a video and a ".mov" a photo.
+  if (const auto video = ReadVideoMetadata(photo))
+    return sources_video(*video, xmp, depot, etendues);
+  const auto entete = LoadFileBytes(photo);
   const std::span<const std::uint8_t> octets =
       entete ? std::span<const std::uint8_t>(entete->bytes) : std::span<const std::uint8_t>();
-  return sources_depuis_octets(
-      octets, fichier ? std::optional<std::string_view>(*fichier) : std::nullopt, depot, etendues);
+  return sources_depuis_octets(octets, xmp, depot, etendues);
 }
 
 }  // namespace galerion

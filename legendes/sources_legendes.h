@@ -1,5 +1,6 @@
 // Every caption a photo holds, source by source, as read and before any choice: the EXIF
-// tags, the IPTC record and the XMP packet of the photo's header, and its sidecar file.
+// tags, the IPTC record and the XMP packet of the photo's header, and its sidecar file. A video
+// (MP4, MOV, M4V, told by its content) holds its own title, comment and date instead.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "exif/jpeg_captions.h"
+#include "exif/video_metadata.h"
 #include "legendes/depot_xmp.h"
 
 namespace galerion {
@@ -20,6 +22,9 @@ struct SourcesLegendes {
   std::string description_exif;  // ImageDescription of IFD0
   std::string commentaire_exif;  // UserComment of the Exif directory
   IptcCaptions iptc;
+  std::string titre_video;                 // a video's own title (video_metadata.h)
+  std::string commentaire_video;           // its comment
+  std::string date_video;                  // its date, in the EXIF form
   std::optional<LegendesXmp> xmp_photo;    // the packet inside the photo
   std::optional<LegendesXmp> xmp_fichier;  // the sidecar file
 };
@@ -30,7 +35,13 @@ SourcesLegendes sources_depuis_octets(std::span<const std::uint8_t> entete,
                                       std::optional<std::string_view> fichier_xmp,
                                       const DepotXmp& depot, bool etendues);
 
-// Reads the photo's header and its sidecar (see fichier_xmp.h); what cannot be read is absent.
+// A video's sources: its own metadata and, when etendues and there is one, its sidecar's bytes.
+SourcesLegendes sources_video(const VideoMetadata& video,
+                              std::optional<std::string_view> fichier_xmp, const DepotXmp& depot,
+                              bool etendues);
+
+// Reads the photo's header, or the video's metadata, and its sidecar (see fichier_xmp.h); what
+// cannot be read is absent.
 SourcesLegendes lire_sources(const std::string& photo, const DepotXmp& depot, bool etendues);
 
 }  // namespace galerion

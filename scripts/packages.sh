@@ -28,8 +28,9 @@ GALERION_PKGS_TEST+=(sox lame)
 GALERION_PKGS_TEST+=(vsftpd openssh-server openssh-client openssl passwd)
 # heif-enc and heif-convert make and decode the HEIC photos of the tests (x265 encoder).
 GALERION_PKGS_TEST+=(libheif-examples)
-# ffmpeg and ffprobe make and check the videos of the tests (cresizer also needs them at run time).
-GALERION_PKGS_TEST+=(ffmpeg)
+# ffmpeg and ffprobe make the videos' web versions and posters (started by cresizer at run
+# time); the tests make their videos and read the metadata back with them.
+GALERION_PKGS_BUILD+=(ffmpeg)
 # What bench/album measures against (not needed by the tests).
 GALERION_PKGS_BENCH=(libjpeg-turbo-progs libvips-tools imagemagick time python3 liblcms2-2)
 # What bench/publication compares with.

@@ -167,6 +167,7 @@ TEST(ChoixLegendes, NomsDesSources) {
   EXPECT_EQ(galerion::nom_source(SourceLegende::fichier_xmp), "fichier .xmp");
   EXPECT_EQ(galerion::nom_source(SourceLegende::nom_fichier), "nom du fichier");
   EXPECT_EQ(galerion::nom_source(SourceLegende::xp), "XP");
+  EXPECT_EQ(galerion::nom_source(SourceLegende::video), "vidéo");
   EXPECT_EQ(galerion::nom_source(SourceLegende::aucune), "");
 }
 

@@ -1,0 +1,53 @@
+// Fuzzes the video reader on a whole file held in memory (the same box walk as on a file read by
+// offset), the brand check, and the date texts. Beside the sanitizers, it checks the promises the
+// pages rely on: UTF-8 texts of bounded size, a date in the EXIF form, a known rotation.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "exif/jpeg_captions.h"
+#include "exif/video_date.h"
+#include "exif/video_metadata.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+bool utf8(const std::string& t) {
+  return galerion::IsValidUtf8({reinterpret_cast<const std::uint8_t*>(t.data()), t.size()});
+}
+
+// "AAAA", "AAAA:MM", "AAAA:MM:JJ" or "AAAA:MM:JJ HH:MM:SS", or empty.
+bool exif_date(const std::string& d) {
+  static constexpr std::string_view k_form = "0000:00:00 00:00:00";
+  if (d.size() != 0 && d.size() != 4 && d.size() != 7 && d.size() != 10 && d.size() != 19) {
+    return false;
+  }
+  for (std::size_t i = 0; i < d.size(); ++i) {
+    const bool digit = d[i] >= '0' && d[i] <= '9';
+    if (k_form[i] == '0' ? !digit : d[i] != k_form[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  (void)galerion::IsVideo(bytes);
+  if (const auto v = galerion::ReadVideoMetadata(bytes)) {
+    // A text byte becomes at most three UTF-8 bytes (Windows-1252, UTF-16).
+    for (const std::string* t : {&v->title, &v->comment}) check(utf8(*t) && t->size() <= 3 * size);
+    check(exif_date(v->date));
+    check(v->rotation == 0 || v->rotation == 90 || v->rotation == 180 || v->rotation == 270);
+    check(std::isfinite(v->duration) && v->duration >= 0);
+  }
+  check(exif_date(
+      galerion::VideoDateFromIso8601(std::string_view(reinterpret_cast<const char*>(data), size))));
+  return 0;
+}

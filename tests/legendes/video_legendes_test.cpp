@@ -1,0 +1,116 @@
+// The captions of videos: their own title, comment and date (made by ffmpeg), the sidecar file
+// in its usual place before them, and a video told by its content whatever its extension.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "legendes/choix_legendes.h"
+#include "legendes/proprietes_photo.h"
+#include "tests/exif/video_maker.h"
+
+namespace {
+
+using galerion::SourceLegende;
+using galerion::test::MakeVideo;
+using galerion::test::TempFolder;
+
+// An XMP sidecar; empty texts are left out.
+std::string paquet(const std::string& titre, const std::string& description,
+                   const std::string& date) {
+  auto alt = [](const char* nom, const std::string& t) {
+    return t.empty() ? std::string()
+                     : "<dc:" + std::string(nom) + "><rdf:Alt><rdf:li xml:lang='x-default'>" + t +
+                           "</rdf:li></rdf:Alt></dc:" + nom + ">";
+  };
+  return "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+         "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+         "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:exif='http://ns.adobe.com/exif/1.0/'>" +
+         alt("title", titre) + alt("description", description) +
+         (date.empty() ? "" : "<exif:DateTimeOriginal>" + date + "</exif:DateTimeOriginal>") +
+         "</rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
+class LegendesVideo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+  }
+  void TearDown() override {
+    unsetenv("TZ");
+    tzset();
+  }
+};
+
+TEST_F(LegendesVideo, SesMetadonneesPuisLeFichierXmpASaPlace) {
+  const std::string avec =
+      "-metadata title='Titre vidéo' -metadata creation_time=2021-03-04T05:06:07Z";
+  struct Cas {
+    const char* nom;
+    const char* video;
+    std::string options;
+    const char* fichier_xmp;  // beside the video; empty: none
+    std::string contenu_xmp;
+    bool etendues;
+    std::string titre;
+    SourceLegende source_titre;
+    std::string commentaire;
+    SourceLegende source_commentaire;
+    std::string date;
+    SourceLegende source_date;
+  };
+  const Cas cas[] = {
+      {"sans fichier .xmp : la vidéo", "clip.mp4", avec, "", "", true, "Titre vidéo",
+       SourceLegende::video, "", SourceLegende::aucune, "2021:03:04 06:06:07",
+       SourceLegende::video},
+      {"NOM.ext.xmp passe avant la vidéo, sauf pour la date", "clip.mov", avec, "clip.mov.xmp",
+       paquet("Titre du fichier", "Dans le fichier", "2020-01-01T10:00:00"), true,
+       "Titre du fichier", SourceLegende::fichier_xmp, "Dans le fichier",
+       SourceLegende::fichier_xmp, "2021:03:04 06:06:07", SourceLegende::video},
+      {"NOM.xmp complète ce que la vidéo n'a pas", "clip.mp4", avec, "clip.xmp",
+       paquet("", "Commentaire du fichier", ""), true, "Titre vidéo", SourceLegende::video,
+       "Commentaire du fichier", SourceLegende::fichier_xmp, "2021:03:04 06:06:07",
+       SourceLegende::video},
+      {"vidéo sans métadonnées : la date du fichier .xmp, le titre du nom", "nue.m4v", "",
+       "nue.m4v.xmp", paquet("", "", "2020-01-01T10:00:00"), true, "nue.m4v",
+       SourceLegende::nom_fichier, "", SourceLegende::aucune, "2020:01:01 10:00:00",
+       SourceLegende::fichier_xmp},
+      {"légendes non étendues : la vidéo seule", "clip.mp4", avec, "clip.mp4.xmp",
+       paquet("Titre du fichier", "Dans le fichier", ""), false, "Titre vidéo",
+       SourceLegende::video, "", SourceLegende::aucune, "2021:03:04 06:06:07",
+       SourceLegende::video},
+      {"une vidéo nommée .jpg est lue comme une vidéo", "IMG_0001.jpg", avec, "", "", true,
+       "Titre vidéo", SourceLegende::video, "", SourceLegende::aucune, "2021:03:04 06:06:07",
+       SourceLegende::video},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TempFolder dossier;
+    const std::string video = dossier / c.video;
+    // ffmpeg chooses the container from the name; a ".jpg" is written as MP4.
+    const std::string options =
+        c.options + (std::string(c.video).ends_with(".jpg") ? " -f mp4" : "");
+    ASSERT_TRUE(MakeVideo(video, options)) << "ffmpeg (paquet Debian ffmpeg) est nécessaire";
+    if (*c.fichier_xmp != '\0') std::ofstream(dossier / c.fichier_xmp) << c.contenu_xmp;
+
+    const galerion::LegendesPhoto l =
+        galerion::legendes_photo(video, c.etendues, galerion::depot_xmp_exempi());
+    EXPECT_EQ(l.titre.texte, c.titre);
+    EXPECT_EQ(l.titre.source, c.source_titre);
+    EXPECT_EQ(l.commentaire.texte, c.commentaire);
+    EXPECT_EQ(l.commentaire.source, c.source_commentaire);
+    EXPECT_EQ(l.date.texte, c.date);
+    EXPECT_EQ(l.date.source, c.source_date);
+
+    // What the run shows: the same texts, without the file name for a missing title.
+    const galerion::ProprietesPhoto p = galerion::proprietes_photo(video, c.etendues);
+    EXPECT_EQ(p.titre, c.source_titre == SourceLegende::nom_fichier ? "" : c.titre);
+    EXPECT_EQ(p.commentaire, c.commentaire);
+    EXPECT_EQ(p.date, c.date);
+  }
+}
+
+}  // namespace
