@@ -13,20 +13,6 @@
 namespace cresizer_test {
 namespace {
 
-struct Identite {
-  ino_t inode = 0;
-  timespec modif{};
-  bool operator==(const Identite& o) const {
-    return inode == o.inode && modif.tv_sec == o.modif.tv_sec && modif.tv_nsec == o.modif.tv_nsec;
-  }
-};
-
-Identite identite(const fs::path& p) {
-  struct stat st {};
-  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-  return {st.st_ino, st.st_mtim};
-}
-
 void dater(const fs::path& p, timespec quand) {
   const timespec t[2] = {quand, quand};
   ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), t, 0), 0);

@@ -1,5 +1,7 @@
 #include "tests/cresizer/outils.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -25,13 +27,16 @@ DossierTemporaire::~DossierTemporaire() {
   fs::remove_all(chemin_, ec);
 }
 
-Execution executer(const std::vector<std::string>& arguments) {
+namespace {
+
+// Runs the program with the descriptor `capte` (1 or 2) sent into the returned text.
+Execution lancer(const std::vector<std::string>& arguments, int capte) {
   int tube[2];
   if (::pipe(tube) != 0) throw std::runtime_error("pipe");
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(tube[0]);
-    ::dup2(tube[1], 2);
+    ::dup2(tube[1], capte);
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -53,31 +58,19 @@ Execution executer(const std::vector<std::string>& arguments) {
   return e;
 }
 
+}  // namespace
+
+Execution executer(const std::vector<std::string>& arguments) { return lancer(arguments, 2); }
+
 std::string sortie_programme(const std::vector<std::string>& arguments) {
-  int tube[2];
-  if (::pipe(tube) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(tube[0]);
-    ::dup2(tube[1], 1);
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(tube[1]);
-  std::string sortie;
-  char tampon[4096];
-  ssize_t n;
-  while ((n = ::read(tube[0], tampon, sizeof tampon)) > 0) {
-    sortie.append(tampon, static_cast<std::size_t>(n));
-  }
-  ::close(tube[0]);
-  int statut = 0;
-  ::waitpid(pid, &statut, 0);
-  return WIFEXITED(statut) && WEXITSTATUS(statut) == 0 ? sortie : std::string();
+  const Execution e = lancer(arguments, 1);
+  return e.code == 0 ? e.erreurs : std::string();
+}
+
+Identite identite(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return {st.st_ino, st.st_mtim};
 }
 
 Execution cresizer(const std::vector<std::string>& arguments) {

@@ -2,7 +2,10 @@
 // reference tools, making source photos, decoding outputs, comparing pictures.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +46,16 @@ Execution executer(const std::vector<std::string>& arguments);
 std::string sortie_programme(const std::vector<std::string>& arguments);
 // Runs the built cresizer.
 Execution cresizer(const std::vector<std::string>& arguments);
+
+// A file's inode and modification time: an output left in place keeps both.
+struct Identite {
+  ino_t inode = 0;
+  timespec modif{};
+  bool operator==(const Identite& o) const {
+    return inode == o.inode && modif.tv_sec == o.modif.tv_sec && modif.tv_nsec == o.modif.tv_nsec;
+  }
+};
+Identite identite(const fs::path& p);
 
 std::vector<std::uint8_t> lire(const fs::path& p);
 void ecrire(const fs::path& p, const std::vector<std::uint8_t>& octets);

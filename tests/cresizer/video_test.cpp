@@ -124,20 +124,6 @@ class Environnement {
   const char* nom_;
 };
 
-struct Identite {
-  ino_t inode = 0;
-  timespec modif{};
-  bool operator==(const Identite& o) const {
-    return inode == o.inode && modif.tv_sec == o.modif.tv_sec && modif.tv_nsec == o.modif.tv_nsec;
-  }
-};
-
-Identite identite(const fs::path& p) {
-  struct stat st {};
-  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-  return {st.st_ino, st.st_mtim};
-}
-
 // The clips, made once for every test of the suite.
 class Video : public testing::Test {
  protected:

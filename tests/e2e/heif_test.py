@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from cli_site_test import taille_jpeg  # noqa: E402
+from programme_espion import programme_espion  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -205,14 +206,7 @@ class PhotosHeic(unittest.TestCase):
         shutil.copy(os.path.join(PHOTOS, "foret.jpg"), os.path.join(cls.photos, "foret.HEIC"))
 
         # The program folder with a resizer that notes each start.
-        cls.programme = os.path.join(d, "programme")
-        shutil.copytree(PROGRAMME, cls.programme)
-        cls.journal = os.path.join(d, "demarrages.log")
-        reel = os.path.join(cls.programme, "cresizer.reel")
-        os.rename(os.path.join(cls.programme, "cresizer"), reel)
-        with open(os.path.join(cls.programme, "cresizer"), "w") as f:
-            f.write('#!/bin/sh\necho "$2" >> "%s"\nexec "%s" "$@"\n' % (cls.journal, reel))
-        os.chmod(os.path.join(cls.programme, "cresizer"), 0o755)
+        cls.programme, cls.journal = programme_espion(PROGRAMME, d)
 
         cls.site = os.path.join(d, "site")
         cls.premiere = cls.realiser()

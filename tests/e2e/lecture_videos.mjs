@@ -7,24 +7,9 @@
 //
 // Usage: node lecture_videos.mjs PAGE_URL...
 // Exit status 0 once every page was tried, 2 when the browser cannot start.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import {chromium} from 'playwright-core';
+import {ouvrirNavigateur} from './navigateur.mjs';
 
-const profil = fs.mkdtempSync(path.join(os.tmpdir(), 'galerion-chromium-'));
-let contexte;
-try {
-  contexte = await chromium.launchPersistentContext(profil, {
-    executablePath: process.env.GALERION_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-} catch (e) {
-  console.error(`navigateur impossible à lancer : ${e.message}`);
-  process.exit(2);
-}
+const {contexte, fermer} = await ouvrirNavigateur();
 
 const resultats = {};
 try {
@@ -62,7 +47,6 @@ try {
     }
   }
 } finally {
-  await contexte.close();
-  fs.rmSync(profil, {recursive: true, force: true});
+  await fermer();
 }
 console.log(JSON.stringify(resultats));

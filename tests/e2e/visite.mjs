@@ -12,30 +12,13 @@
 //   EXCLU     a regular expression of paths not to follow ("" for none), e.g. ^diaporama
 // Exit status 0 once the visit is done (problems are in the JSON), 2 when the browser
 // cannot start.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import {chromium} from 'playwright-core';
+import {ouvrirNavigateur} from './navigateur.mjs';
 
 const [baseArg, excluArg, ...depart] = process.argv.slice(2);
 const base = new URL(baseArg);
 const exclu = excluArg ? new RegExp(excluArg) : null;
 
-const profil = fs.mkdtempSync(path.join(os.tmpdir(), 'galerion-chromium-'));
-let contexte;
-try {
-  contexte = await chromium.launchPersistentContext(profil, {
-    executablePath: process.env.GALERION_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    locale: 'fr-FR',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--allow-file-access-from-files'],
-  });
-} catch (e) {
-  console.error(`navigateur impossible à lancer : ${e.message}`);
-  process.exit(2);
-}
+const {contexte, fermer} = await ouvrirNavigateur();
 
 const dansLeSite = (u) => u.href.startsWith(base.href);
 const relatif = (u) => decodeURIComponent(u.pathname.slice(base.pathname.length)) + u.search;
@@ -107,6 +90,5 @@ while (aVoir.length > 0) {
     aVoir.push(u.href);
   }
 }
-await contexte.close();
-fs.rmSync(profil, {recursive: true, force: true});
+await fermer();
 process.stdout.write(JSON.stringify({pages, problemes}));

@@ -8,20 +8,11 @@
 #include <ctime>
 #include <string>
 
+#include "tests/exif/video_maker.h"
+
 namespace {
 
-// Paris, written as a rule so that the test does not depend on the zone files.
-class VideoDate : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    unsetenv("TZ");
-    tzset();
-  }
-};
+using VideoDate = galerion::test::ParisTime;
 
 TEST_F(VideoDate, Iso8601Texts) {
   struct Case {

@@ -2,6 +2,10 @@
 // temporary folder to hold them.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +21,20 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// Tests whose local time is Paris, written as a rule so that they do not depend on the zone
+// files.
+class ParisTime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+  }
+  void TearDown() override {
+    unsetenv("TZ");
+    tzset();
+  }
 };
 
 // The text quoted for the shell.

@@ -190,17 +190,8 @@ bool moov_before_mdat(const Bytes& f) {
 // 2021-03-04T05:06:07Z in seconds since 1904.
 constexpr std::uint64_t k_2021_03_04 = 2082844800ULL + 1614834367ULL;
 
-// Local time is Paris, written as a rule so that the tests do not depend on the zone files.
-class VideoReader : public ::testing::Test {
+class VideoReader : public galerion::test::ParisTime {
  protected:
-  void SetUp() override {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    unsetenv("TZ");
-    tzset();
-  }
   TempFolder folder_;
 };
 

@@ -33,17 +33,7 @@ std::string paquet(const std::string& titre, const std::string& description,
          "</rdf:Description></rdf:RDF></x:xmpmeta>";
 }
 
-class LegendesVideo : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-  }
-  void TearDown() override {
-    unsetenv("TZ");
-    tzset();
-  }
-};
+using LegendesVideo = galerion::test::ParisTime;
 
 TEST_F(LegendesVideo, SesMetadonneesPuisLeFichierXmpASaPlace) {
   const std::string avec =

@@ -30,6 +30,18 @@ class Fnv64 {
   std::uint64_t h_ = 0xCBF29CE484222325ULL;
 };
 
+// The digest of a version of the settings and of the source's facts.
+Fnv64 empreinte_source(int version, const EtatFichier& source) {
+  Fnv64 h;
+  h.ajouter(static_cast<std::uint64_t>(version));
+  h.ajouter(source.taille);
+  h.ajouter(static_cast<std::uint64_t>(source.modif_s));
+  h.ajouter(static_cast<std::uint64_t>(source.modif_ns));
+  h.ajouter(source.peripherique);
+  h.ajouter(source.inode);
+  return h;
+}
+
 }  // namespace
 
 EtatFichier etat_fichier(const struct stat& st) {
@@ -43,13 +55,7 @@ EtatFichier etat_fichier(const struct stat& st) {
 }
 
 std::string commentaire_sortie(const EtatFichier& source, int largeur) {
-  Fnv64 h;
-  h.ajouter(static_cast<std::uint64_t>(k_version_reglages));
-  h.ajouter(source.taille);
-  h.ajouter(static_cast<std::uint64_t>(source.modif_s));
-  h.ajouter(static_cast<std::uint64_t>(source.modif_ns));
-  h.ajouter(source.peripherique);
-  h.ajouter(source.inode);
+  Fnv64 h = empreinte_source(k_version_reglages, source);
   h.ajouter(static_cast<std::uint64_t>(largeur));
   char texte[80];
   std::snprintf(texte, sizeof texte, "cresizer v%d l%d %016llx", k_version_reglages, largeur,
@@ -58,13 +64,7 @@ std::string commentaire_sortie(const EtatFichier& source, int largeur) {
 }
 
 std::string commentaire_video(const EtatFichier& source) {
-  Fnv64 h;
-  h.ajouter(static_cast<std::uint64_t>(k_version_video));
-  h.ajouter(source.taille);
-  h.ajouter(static_cast<std::uint64_t>(source.modif_s));
-  h.ajouter(static_cast<std::uint64_t>(source.modif_ns));
-  h.ajouter(source.peripherique);
-  h.ajouter(source.inode);
+  const Fnv64 h = empreinte_source(k_version_video, source);
   char texte[80];
   std::snprintf(texte, sizeof texte, "cresizer video v%d %016llx", k_version_video,
                 static_cast<unsigned long long>(h.valeur()));
