@@ -313,7 +313,7 @@ QWidget* FenetrePrincipale::section_proprietes() {
   ui_.legendes_photos = nouveau_bouton(w, "legendes_photos", "Légendes des photos…");
   connect(ui_.legendes_photos, &QPushButton::clicked, this, [this] {
     ouvrir_fenetre_legendes(this, ui_.Dir1->dossier(), ui_.legendes_etendues->isChecked(),
-                            *dialogues_);
+                            *dialogues_, chemin_appli_);
   });
   l->addWidget(ui_.legendes_etendues);
   l->addWidget(ui_.legendes_photos, 0, Qt::AlignLeft);

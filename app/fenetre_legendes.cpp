@@ -13,6 +13,7 @@
 
 #include "app/modele_legendes.h"
 #include "generator/generation_run.h"
+#include "generator/program_folder.h"
 
 namespace galerion {
 namespace {
@@ -24,10 +25,19 @@ std::string avec_barre(const QString& dossier) {
 
 QString u8(const char* t) { return QString::fromUtf8(t); }
 
+// The resizer the run uses, in the program folder.
+QString resizer(const std::string& chemin_appli) {
+  if (!chemin_appli.empty())
+    return QString::fromStdString(avec_barre_finale(chemin_appli) + "cresizer");
+  const Result<std::string> dossier = dossier_programme();
+  return dossier.ok() ? QString::fromStdString(*dossier + "cresizer") : QString();
+}
+
 }  // namespace
 
 FenetreLegendes::FenetreLegendes(const QString& dossier, bool etendues, Dialogues& dialogues,
-                                 const DepotXmp& depot, QWidget* parent)
+                                 const std::string& chemin_appli, const DepotXmp& depot,
+                                 QWidget* parent)
     : QWidget(parent, Qt::Window), dossier_(dossier), dialogues_(dialogues) {
   setObjectName("fenetre_legendes");
   setWindowTitle(u8("Légendes des photos — %1").arg(dossier));
@@ -44,8 +54,8 @@ FenetreLegendes::FenetreLegendes(const QString& dossier, bool etendues, Dialogue
              : n == 1 ? u8("1 photo dans « %1 »").arg(dossier)
                       : u8("%1 photos dans « %2 »").arg(n).arg(dossier);
   }
-  modele_ =
-      new ModeleLegendes(avec_barre(dossier), std::move(photos).value(), etendues, depot, this);
+  modele_ = new ModeleLegendes(avec_barre(dossier), std::move(photos).value(), etendues, depot,
+                               resizer(chemin_appli), this);
 
   nombre_ = new QLabel(nombre, this);
   nombre_->setObjectName("nombre_photos");
@@ -193,7 +203,7 @@ void FenetreLegendes::closeEvent(QCloseEvent* event) {
 }
 
 FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dossier, bool etendues,
-                                         Dialogues& dialogues) {
+                                         Dialogues& dialogues, const std::string& chemin_appli) {
   for (auto* f : principale->findChildren<FenetreLegendes*>()) {
     if (f->dossier() == dossier) {
       f->show();
@@ -202,7 +212,8 @@ FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dos
       return f;
     }
   }
-  auto* f = new FenetreLegendes(dossier, etendues, dialogues, depot_xmp_exempi(), principale);
+  auto* f = new FenetreLegendes(dossier, etendues, dialogues, chemin_appli, depot_xmp_exempi(),
+                                principale);
   f->show();
   return f;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "app/dialogues.h"
 #include "legendes/depot_xmp.h"
@@ -27,8 +28,11 @@ class FenetreLegendes : public QWidget {
  public:
   // dossier: the photo folder; etendues: every caption source, or the XP tags only (the main
   // window's setting). The dialogs go through `dialogues`, which must outlive the window.
+  // chemin_appli: the program folder, whose resizer makes the thumbnails of HEIF photos and
+  // videos (empty: the executable's folder).
   FenetreLegendes(const QString& dossier, bool etendues, Dialogues& dialogues,
-                  const DepotXmp& depot = depot_xmp_exempi(), QWidget* parent = nullptr);
+                  const std::string& chemin_appli = {}, const DepotXmp& depot = depot_xmp_exempi(),
+                  QWidget* parent = nullptr);
   ~FenetreLegendes() override;
 
   const QString& dossier() const { return dossier_; }
@@ -58,6 +62,6 @@ class FenetreLegendes : public QWidget {
 
 // Opens the caption window for the folder, or brings forward the one already open on it.
 FenetreLegendes* ouvrir_fenetre_legendes(QWidget* principale, const QString& dossier, bool etendues,
-                                         Dialogues& dialogues);
+                                         Dialogues& dialogues, const std::string& chemin_appli);
 
 }  // namespace galerion

@@ -1,10 +1,17 @@
 #include "app/modele_legendes.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProcess>
+#include <cmath>
 
 #include "exif/EXIF_Read.h"
+#include "exif/video_metadata.h"
 #include "legendes/fichier_xmp.h"
 #include "legendes/proprietes_photo.h"
 
@@ -18,9 +25,61 @@ QString q(const std::string& t) { return QString::fromStdString(t); }
 
 }  // namespace
 
-QImage vignette_photo(const QString& chemin, int taille) {
+QImage copie_par_resizer(const ResizerVignettes& resizer, const QString& source, int largeur,
+                         bool marque) {
+  static std::atomic<unsigned> numero{0};
+  const QString copie =
+      QDir(resizer.dossier).filePath(QStringLiteral("vignette-%1.jpg").arg(numero++));
+  QProcess p;
+  p.setProgram(resizer.programme);
+  // An absolute path: a photo folder named "-x" cannot pass for an option.
+  p.setArguments({QString::number(largeur) + (marque ? QStringLiteral(":lecture") : QString()),
+                  QFileInfo(source).absoluteFilePath(), copie});
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.setStandardOutputFile(QProcess::nullDevice());
+  p.setStandardErrorFile(QProcess::nullDevice());
+  p.start();
+  if (!p.waitForStarted()) return {};
+  QElapsedTimer duree;
+  duree.start();
+  // Short waits, so that closing the window stops the resizer without delay.
+  while (!p.waitForFinished(50) && p.state() != QProcess::NotRunning) {
+    if ((resizer.arret && resizer.arret->load()) ||
+        duree.elapsed() > std::chrono::milliseconds(resizer.delai).count()) {
+      // SIGTERM first: the resizer's handler removes its temporary file.
+      p.terminate();
+      if (!p.waitForFinished(1000)) {
+        p.kill();
+        p.waitForFinished(-1);
+      }
+      QFile::remove(copie);
+      return {};
+    }
+  }
+  QImage image;
+  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) image.load(copie, "JPEG");
+  QFile::remove(copie);
+  return image;
+}
+
+QImage vignette_photo(const QString& chemin, int taille, const ResizerVignettes* resizer) {
   const QSize boite(taille, taille);
   if (const auto entete = LoadFileBytes(chemin.toStdString())) {
+    const bool video = !entete->heif && IsVideo(entete->bytes);
+    if (entete->heif || video) {
+      if (resizer == nullptr || resizer->programme.isEmpty()) return {};
+      // A portrait photo is asked at the width that fits the box; a video's size is not known
+      // here, so its copy is reduced afterwards when it is taller than wide.
+      int largeur = taille;
+      if (entete->heif && entete->heif_height > entete->heif_width && entete->heif_width > 0) {
+        largeur =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(taille) *
+                                                     entete->heif_width / entete->heif_height)));
+      }
+      const QImage image = copie_par_resizer(*resizer, chemin, largeur, video);
+      if (image.width() <= taille && image.height() <= taille) return image;
+      return image.scaled(boite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     std::uint32_t longueur = 0;
     const ExifData exif = ReadExifData(entete->bytes, longueur);
     QImage image;
@@ -39,20 +98,29 @@ QImage vignette_photo(const QString& chemin, int taille) {
 }
 
 ModeleLegendes::ModeleLegendes(std::string dossier, std::vector<std::string> photos, bool etendues,
-                               const DepotXmp& depot, QObject* parent)
+                               const DepotXmp& depot, QString resizer, QObject* parent)
     : QAbstractTableModel(parent),
       dossier_(std::move(dossier)),
       etendues_(etendues),
       depot_(depot),
       generations_(photos.size(), 0),
       premier_visible_(std::make_shared<std::atomic<int>>(0)),
-      dernier_visible_(std::make_shared<std::atomic<int>>(100)) {
+      dernier_visible_(std::make_shared<std::atomic<int>>(100)),
+      arret_(std::make_shared<std::atomic<bool>>(false)),
+      copies_(QDir(QDir::tempPath()).filePath(QStringLiteral("galerion-vignettes-XXXXXX"))) {
   photos_.reserve(photos.size());
   for (auto& nom : photos) photos_.emplace_back().nom = std::move(nom);
   pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+  if (copies_.isValid()) {
+    resizer_.programme = std::move(resizer);
+    resizer_.dossier = copies_.path();
+  }
+  resizer_.arret = arret_;
 }
 
 ModeleLegendes::~ModeleLegendes() {
+  // The resizers at work are stopped and reaped before their folder goes.
+  arret_->store(true);
   pool_.clear();
   pool_.waitForDone();
 }
@@ -130,6 +198,7 @@ void ModeleLegendes::demander(int ligne) const {
   const std::string chemin = this->chemin(ligne);
   const bool etendues = etendues_;
   const DepotXmp* depot = &depot_;
+  const ResizerVignettes resizer = resizer_;
   auto premier = premier_visible_, dernier = dernier_visible_;
   QPointer<ModeleLegendes> modele(const_cast<ModeleLegendes*>(this));
   pool_.start([=] {
@@ -143,7 +212,7 @@ void ModeleLegendes::demander(int ligne) const {
       return;
     }
     LegendesPhoto l = legendes_photo(chemin, etendues, *depot);
-    QImage v = vignette_photo(QString::fromStdString(chemin), k_taille_vignette);
+    QImage v = vignette_photo(QString::fromStdString(chemin), k_taille_vignette, &resizer);
     QMetaObject::invokeMethod(
         modele,
         [=, l = std::move(l), v = std::move(v)]() mutable {

@@ -7,8 +7,10 @@
 #include <QAbstractTableModel>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,14 @@
 
 namespace galerion {
 
+// How a thumbnail task has the resizer program make what Qt cannot read (HEIF photos, videos).
+struct ResizerVignettes {
+  QString programme;  // the resizer; empty when there is none
+  QString dossier;    // where its copies go: a folder of the caption window's own
+  std::chrono::milliseconds delai{20000};          // a resizer still working then is killed
+  std::shared_ptr<const std::atomic<bool>> arret;  // the window is closing: kill it at once
+};
+
 class ModeleLegendes : public QAbstractTableModel {
   Q_OBJECT
 
@@ -27,9 +37,11 @@ class ModeleLegendes : public QAbstractTableModel {
   enum Colonne { k_photo = 0, k_titre, k_source_titre, k_commentaire, k_source_commentaire };
   static constexpr int k_taille_vignette = 96;
 
-  // dossier: the photo folder (with its final "/"); photos: the file names in it.
+  // dossier: the photo folder (with its final "/"); photos: the file names in it; resizer: the
+  // resizer program, which makes the thumbnails of HEIF photos and videos (empty: they get
+  // none).
   ModeleLegendes(std::string dossier, std::vector<std::string> photos, bool etendues,
-                 const DepotXmp& depot, QObject* parent = nullptr);
+                 const DepotXmp& depot, QString resizer = {}, QObject* parent = nullptr);
   ~ModeleLegendes() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -39,6 +51,8 @@ class ModeleLegendes : public QAbstractTableModel {
 
   // The rows the view shows; work asked for rows far from them is dropped before it starts.
   void regler_zone_visible(int premier, int dernier);
+  // How long a resizer may work on one thumbnail; for the rows asked for from now on.
+  void regler_delai_resizer(std::chrono::milliseconds delai) { resizer_.delai = delai; }
 
   std::string chemin(int ligne) const;
   bool charge(int ligne) const;
@@ -84,11 +98,23 @@ class ModeleLegendes : public QAbstractTableModel {
   std::vector<int> generations_;
   std::shared_ptr<std::atomic<int>> premier_visible_;
   std::shared_ptr<std::atomic<int>> dernier_visible_;
+  std::shared_ptr<std::atomic<bool>> arret_;
+  QTemporaryDir copies_;  // the resizer's copies, each removed once read; gone with the model
+  ResizerVignettes resizer_;
+  // Also bounds how many resizers run at once: a task waits for the one it started.
   mutable QThreadPool pool_;
 };
 
-// The thumbnail of a photo: its EXIF thumbnail when it has one, else a reduced decode; at most
-// `taille` pixels on its longer side. A null image when the file cannot be read.
-QImage vignette_photo(const QString& chemin, int taille);
+// The thumbnail of a photo: its EXIF thumbnail when it has one, else a reduced decode; for a
+// HEIF photo or a video (told by content), a copy made by the resizer, with the play mark for
+// a video. At most `taille` pixels on its longer side. A null image when the file cannot be
+// read, or the resizer is absent, fails or takes too long.
+QImage vignette_photo(const QString& chemin, int taille, const ResizerVignettes* resizer = nullptr);
+
+// The resizer's copy of `source`, `largeur` pixels wide, with the play mark when `marque`:
+// written into resizer.dossier, read back, then removed. The resizer runs without a shell
+// and is killed (then reaped) past resizer.delai or once resizer.arret is set.
+QImage copie_par_resizer(const ResizerVignettes& resizer, const QString& source, int largeur,
+                         bool marque);
 
 }  // namespace galerion

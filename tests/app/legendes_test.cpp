@@ -1,13 +1,16 @@
 // The caption window on the offscreen platform: what it lists and from which source, typing
-// and saving into the sidecar, a sidecar that cannot be written, a folder of 10,000 photos, and
-// the two controls of the main window's section 6.
+// and saving into the sidecar, a sidecar that cannot be written, a folder of 10,000 photos, the
+// thumbnails of HEIF photos and videos made by the resizer (and the resizers stopped), and the
+// two controls of the main window's section 6.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -23,6 +26,45 @@ using namespace galerion::test;
 namespace {
 
 const QString k_fixtures = QStringLiteral(GALERION_SOURCE_DIR "tests/exif/fixtures/");
+const std::string k_programmes = GALERION_PROGRAM_DIR;
+
+bool executer(const QString& programme, const QStringList& arguments) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(programme, arguments);
+  return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// This process's children still there, finished but not reaped included, as "pid (nom)".
+QStringList enfants() {
+  QStringList liste;
+  const QByteArray moi = QByteArray::number(QCoreApplication::applicationPid());
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks and brackets.
+    const QByteArray stat = f.readAll();
+    const auto fin = stat.lastIndexOf(')');
+    if (fin < 0) continue;
+    const QList<QByteArray> champs = stat.mid(fin + 2).split(' ');
+    if (champs.size() > 1 && champs[1] == moi) liste << QString::fromUtf8(stat.left(fin + 1));
+  }
+  return liste;
+}
+
+// The mean difference of two images over a square of `cote` pixels at their centre.
+double ecart_au_centre(const QImage& a, const QImage& b, int cote) {
+  double somme = 0;
+  const int x0 = a.width() / 2 - cote / 2, y0 = a.height() / 2 - cote / 2;
+  for (int y = y0; y < y0 + cote; ++y) {
+    for (int x = x0; x < x0 + cote; ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      somme += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+               std::abs(qBlue(p) - qBlue(q));
+    }
+  }
+  return somme / (3.0 * cote * cote);
+}
 
 // Types a text as one key press carrying it (keyClicks takes ASCII only).
 void taper(QWidget* w, const QString& t) {
@@ -191,6 +233,141 @@ class LegendesTest : public QObject {
     liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
     QTRY_VERIFY(m.charge(9999));
     QCOMPARE(texte(m, 9999, ModeleLegendes::k_titre), QStringLiteral("Plage"));
+  }
+
+  // Qt reads neither HEIF nor video: the resizer makes their thumbnails, told by content (a
+  // ".jpg" that is HEIF too), a portrait one fitted to the box, the video's with the play mark.
+  void vignettes_heif_et_video_par_le_resizer() {
+    if (QStandardPaths::findExecutable(QStringLiteral("heif-enc")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty()) {
+      QSKIP("heif-enc ou ffmpeg absent");
+    }
+    QTemporaryDir dossier, travail;
+    const QImage portrait = QImage(QStringLiteral(GALERION_SOURCE_DIR "samples/photos/aurore.jpg"))
+                                .copy(0, 0, 600, 1000)
+                                .scaled(120, 200);
+    QVERIFY(portrait.save(travail.filePath("portrait.jpg"), "JPEG", 90));
+    QVERIFY(executer("heif-enc", {"-q", "50", travail.filePath("portrait.jpg"), "-o",
+                                  dossier.filePath("portrait.HEIC")}));
+    QVERIFY(QFile::copy(dossier.filePath("portrait.HEIC"), dossier.filePath("heif.jpg")));
+    QVERIFY(executer("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc2=s=160x120:d=1",
+                                "-pix_fmt", "yuv420p", dossier.filePath("video.mp4")}));
+    QVERIFY(QFile::copy(k_fixtures + "sans_titre.jpg", dossier.filePath("photo.jpg")));
+
+    FauxDialogues dialogues(journal_);
+    auto* f = new FenetreLegendes(dossier.path(), true, dialogues, k_programmes);
+    f->show();
+    tout_charger(*f);
+    const ModeleLegendes& m = *f->modele();
+    const struct {
+      const char* nom;
+      double proportions;  // width / height
+    } attendus[] = {
+        {"heif.jpg", 0.6}, {"photo.jpg", -1}, {"portrait.HEIC", 0.6}, {"video.mp4", 4.0 / 3}};
+    QImage video;
+    for (int i = 0; i < m.rowCount(); ++i) {
+      QCOMPARE(texte(m, i, ModeleLegendes::k_photo), QString::fromUtf8(attendus[i].nom));
+      const QImage v = m.data(m.index(i, 0), Qt::DecorationRole).value<QImage>();
+      QVERIFY2(!v.isNull(), attendus[i].nom);
+      QCOMPARE(std::max(v.width(), v.height()), ModeleLegendes::k_taille_vignette);
+      if (attendus[i].proportions > 0) {
+        QVERIFY2(std::abs(double(v.width()) / v.height() - attendus[i].proportions) < 0.03,
+                 qPrintable(QStringLiteral("%1 : %2 × %3")
+                                .arg(attendus[i].nom)
+                                .arg(v.width())
+                                .arg(v.height())));
+      }
+      if (i == 3) video = v;
+    }
+    // The same frame without the mark differs at the centre, where the mark is drawn.
+    QTemporaryDir copies;
+    ResizerVignettes resizer;
+    resizer.programme = QString::fromStdString(k_programmes + "cresizer");
+    resizer.dossier = copies.path();
+    const QImage sans_marque = copie_par_resizer(resizer, dossier.filePath("video.mp4"),
+                                                 ModeleLegendes::k_taille_vignette, false);
+    QCOMPARE(sans_marque.size(), video.size());
+    QVERIFY(ecart_au_centre(video, sans_marque, 4) > 40);
+    QVERIFY(ecart_au_centre(video, sans_marque, 48) < ecart_au_centre(video, sans_marque, 16));
+    QVERIFY(QDir(copies.path()).isEmpty());
+
+    QSignalSpy detruite(f, &QObject::destroyed);
+    f->close();
+    QTRY_COMPARE(detruite.count(), 1);
+    QCOMPARE(enfants(), QStringList());
+  }
+
+  // A resizer that does not end, here a program that sleeps longer than the test may last: it
+  // is given the file as one argument (no shell), killed past the delay or when the window
+  // closes, and reaped; no more run at once than the pool has threads.
+  void resizer_lent_arrete_et_recolte() {
+    QTemporaryDir appli, dossier;
+    ecrire_fichier(appli.filePath("cresizer"),
+                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/appel-$$.txt\"\n"
+                   "exec sleep 400\n");
+    QVERIFY(QFile::setPermissions(appli.filePath("cresizer"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // The first bytes are enough to tell a HEIF photo from a video.
+    const QByteArray heif = QByteArray(
+        "\0\0\0\x18"
+        "ftypheic\0\0\0\0mif1heic",
+        24);
+    const QByteArray video = QByteArray(
+        "\0\0\0\x18"
+        "ftypisom\0\0\0\0isommp42",
+        24);
+    const QString hostile = QStringLiteral("$(touch pwned) 'a'.mp4");
+    ecrire_fichier(dossier.filePath("a.heic"), heif);
+    ecrire_fichier(dossier.filePath("b.heic"), heif);
+    ecrire_fichier(dossier.filePath("c.mp4"), video);
+    ecrire_fichier(dossier.filePath("d.mov"), video);
+    ecrire_fichier(dossier.filePath(hostile), video);
+    const int enfants_max = std::min(5, QThread::idealThreadCount());
+
+    // Past the delay: killed, and the rows are loaded without a thumbnail.
+    FauxDialogues dialogues(journal_);
+    {
+      FenetreLegendes f(dossier.path(), true, dialogues, appli.path().toStdString());
+      f.modele()->regler_delai_resizer(std::chrono::milliseconds(300));
+      tout_charger(f);
+      const ModeleLegendes& m = *f.modele();
+      for (int i = 0; i < m.rowCount(); ++i) {
+        QVERIFY(m.data(m.index(i, 0), Qt::DecorationRole).isNull());
+      }
+      QCOMPARE(enfants(), QStringList());
+    }
+    const QStringList appels = QDir(appli.path()).entryList({"appel-*.txt"});
+    QCOMPARE(appels.size(), 5);
+    QStringList sources;
+    QString copies;
+    for (const QString& a : appels) {
+      const QStringList arguments =
+          QString::fromUtf8(lire_fichier(appli.filePath(a))).split('\n', Qt::SkipEmptyParts);
+      QCOMPARE(arguments.size(), 3);
+      const bool est_video = !arguments[1].endsWith(QStringLiteral(".heic"));
+      QCOMPARE(arguments[0], est_video ? QStringLiteral("96:lecture") : QStringLiteral("96"));
+      sources << arguments[1];
+      copies = QFileInfo(arguments[2]).path();
+    }
+    sources.sort();
+    QCOMPARE(sources, QStringList({dossier.filePath(hostile), dossier.filePath("a.heic"),
+                                   dossier.filePath("b.heic"), dossier.filePath("c.mp4"),
+                                   dossier.filePath("d.mov")}));
+    QVERIFY(!QFile::exists(dossier.filePath("pwned")));
+    QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+    QVERIFY(!QFileInfo::exists(copies));
+
+    // Closed while they work: none is left, not even unreaped.
+    auto* f = new FenetreLegendes(dossier.path(), true, dialogues, appli.path().toStdString());
+    f->modele()->regler_delai_resizer(std::chrono::hours(1));
+    f->show();
+    QTRY_COMPARE(enfants().size(), enfants_max);
+    QTest::qWait(100);
+    QCOMPARE(enfants().size(), enfants_max);
+    QSignalSpy detruite(f, &QObject::destroyed);
+    f->close();
+    QTRY_COMPARE(detruite.count(), 1);
+    QCOMPARE(enfants(), QStringList());
   }
 
   void section_6_de_la_fenetre_principale() {
