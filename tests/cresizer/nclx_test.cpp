@@ -79,7 +79,8 @@ TEST(Nclx, CodesEtCeQueFaitLeRedimensionneur) {
         }
         double attendu = 0;
         for (int j = 0; j < 3; ++j) attendu += (*c.matrice)[k][j] * c.courbe(entree[j] / 255);
-        EXPECT_NEAR(obtenu / double{k_lumiere_max}, std::clamp(attendu, 0.0, 1.0), 0.004) << "x " << x << " canal " << k;
+        EXPECT_NEAR(obtenu / double{k_lumiere_max}, std::clamp(attendu, 0.0, 1.0), 0.004)
+            << "x " << x << " canal " << k;
       }
     }
   }

@@ -87,7 +87,7 @@ TEST(ProfilCouleur, QuellesPhotosPassentParLeMoteur) {
     g_issue = c.issue;
     std::string avertissement;
     const auto source = en_lumiere(rgb, c.profil, false, avertissement, analyseur_factice,
-                                     analyseur_espace_factice);
+                                   analyseur_espace_factice);
     EXPECT_EQ(g_appels, c.appels);
     EXPECT_EQ(avertissement, c.avertissement);
     ASSERT_EQ(source->canaux(), 3);

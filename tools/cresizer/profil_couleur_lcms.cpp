@@ -151,8 +151,8 @@ AnalyseProfil analyser_espace(const EspaceRgb& e, int canaux) {
   const Profil profil(cmsCreateRGBProfile(&blanc, &primaires, courbes));
   if (!profil) return inutilisable("couleurs décrites inutilisables");
   const Profil cible = srgb_lineaire();
-  Transformation t(cmsCreateTransform(profil.get(), TYPE_RGB_8, cible.get(), TYPE_RGB_16,
-                                      INTENT_PERCEPTUAL, 0));
+  Transformation t(
+      cmsCreateTransform(profil.get(), TYPE_RGB_8, cible.get(), TYPE_RGB_16, INTENT_PERCEPTUAL, 0));
   if (!t) return inutilisable("couleurs décrites inutilisables");
   AnalyseProfil a;
   a.issue = AnalyseProfil::Issue::a_convertir;

@@ -1,5 +1,7 @@
-// The ICC colour profile embedded in a JPEG (and what stands for it in a HEIF): split across APP2 segments that begin
-// "ICC_PROFILE\0", each numbered (1 to n) and telling n, to be joined in their order.
+// The ICC colour profile embedded in a JPEG: split across APP2 segments that begin
+// "ICC_PROFILE\0", each numbered (1 to n) and telling n, to be joined in their order. A HEIF
+// photo without a profile may describe its colours by code points instead, kept in the same
+// record.
 #pragma once
 
 #include <cstdint>
