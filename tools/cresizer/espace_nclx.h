@@ -1,7 +1,7 @@
 // The colours of a HEIF photo described by code points (an 'nclx' colour box, as phones
 // write it) instead of an ICC profile: which RGB space its numbers are in. The YUV-to-RGB
-// matrix of the same box is applied by libheif when it decodes to RGB; only the primaries,
-// their white and the tone curve are read here.
+// matrix is libheif's business (it hands over RGB): no matrix is applied here, only the
+// primaries, their white and the tone curve are read.
 #pragma once
 
 #include <string>
