@@ -12,7 +12,7 @@
 namespace cresizer {
 namespace {
 
-int g_appels = 0;
+int g_appels = 0;  // +1 per profile analysed, +100 per described space
 AnalyseProfil::Issue g_issue = AnalyseProfil::Issue::srgb;
 
 // Swaps red and blue, at full 16-bit scale.
@@ -28,8 +28,7 @@ class ConversionInversee : public ConversionCouleur {
   int canaux_sortie() const override { return 3; }
 };
 
-AnalyseProfil analyseur_factice(std::span<const std::uint8_t>, int, bool) {
-  ++g_appels;
+AnalyseProfil analyse_factice() {
   AnalyseProfil a;
   a.issue = g_issue;
   if (g_issue == AnalyseProfil::Issue::a_convertir) {
@@ -39,13 +38,26 @@ AnalyseProfil analyseur_factice(std::span<const std::uint8_t>, int, bool) {
   return a;
 }
 
+AnalyseProfil analyseur_factice(std::span<const std::uint8_t>, int, bool) {
+  ++g_appels;
+  return analyse_factice();
+}
+
+AnalyseProfil analyseur_espace_factice(const EspaceRgb&, int) {
+  g_appels += 100;
+  return analyse_factice();
+}
+
 TEST(ProfilCouleur, QuellesPhotosPassentParLeMoteur) {
   Plan rgb(5, 2, 3);
   for (std::size_t i = 0; i < rgb.octets.size(); ++i) {
     rgb.octets[i] = static_cast<std::uint8_t>(i * 37 % 256);
   }
-  ProfilIcc present{ProfilIcc::Etat::present, {1, 2, 3}, ""};
-  ProfilIcc endommage{ProfilIcc::Etat::endommage, {}, "morceau du profil manquant"};
+  ProfilIcc present{ProfilIcc::Etat::present, {1, 2, 3}, "", {}};
+  ProfilIcc endommage{ProfilIcc::Etat::endommage, {}, "morceau du profil manquant", {}};
+  ProfilIcc decrit{ProfilIcc::Etat::decrit, {}, "", {}};
+  ProfilIcc decrit_hdr{ProfilIcc::Etat::decrit, {}, "photo HDR", {}};
+  ProfilIcc sans_profil_hdr{ProfilIcc::Etat::absent, {}, "photo HDR", {}};
   const struct {
     const char* nom;
     ProfilIcc profil;
@@ -58,16 +70,24 @@ TEST(ProfilCouleur, QuellesPhotosPassentParLeMoteur) {
       {"profil sRGB", present, AnalyseProfil::Issue::srgb, 1, "", false},
       {"profil à convertir", present, AnalyseProfil::Issue::a_convertir, 1, "", true},
       {"profil que le moteur refuse", present, AnalyseProfil::Issue::inutilisable, 1,
-       "raison du moteur", false},
+       "raison du moteur ; couleurs prises comme sRGB", false},
       {"profil endommagé dans le fichier", endommage, AnalyseProfil::Issue::a_convertir, 0,
-       "morceau du profil manquant", false},
+       "morceau du profil manquant ; couleurs prises comme sRGB", false},
+      {"couleurs décrites à convertir", decrit, AnalyseProfil::Issue::a_convertir, 100, "", true},
+      {"couleurs décrites HDR", decrit_hdr, AnalyseProfil::Issue::a_convertir, 100, "photo HDR",
+       true},
+      {"couleurs décrites que le moteur refuse", decrit_hdr, AnalyseProfil::Issue::inutilisable,
+       100, "photo HDR ; raison du moteur ; couleurs prises comme sRGB", false},
+      {"couleurs sRGB décrites HDR", sans_profil_hdr, AnalyseProfil::Issue::a_convertir, 0,
+       "photo HDR", false},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     g_appels = 0;
     g_issue = c.issue;
     std::string avertissement;
-    const auto source = en_lumiere(rgb, c.profil, false, avertissement, analyseur_factice);
+    const auto source = en_lumiere(rgb, c.profil, false, avertissement, analyseur_factice,
+                                   analyseur_espace_factice);
     EXPECT_EQ(g_appels, c.appels);
     EXPECT_EQ(avertissement, c.avertissement);
     ASSERT_EQ(source->canaux(), 3);

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """HEIC photos as phones make them, end to end: HEIC files encoded here from the sample JPEGs
 with heif-enc (EXIF kept), one turned by an 'irot' box with EXIF Orientation 6 beside it as
-phones write both, one with an embedded colour profile, a .jpg that is HEIF and a .HEIC that
-is a JPEG. Their copies are JPEGs, upright, as wide as the JPEG copies, close to heif-convert's
+phones write both, one with an embedded colour profile, ones whose colours are given by an
+'nclx' box (Display P3, BT.709), a .jpg that is HEIF and a .HEIC that is a JPEG. Their copies are JPEGs, upright, as wide as the JPEG copies, close to heif-convert's
 decode; their EXIF titles reach the pages; a second run starts no resizer."""
+import array
 import os
 import shutil
 import struct
@@ -25,7 +26,8 @@ def executer(*arguments):
     return subprocess.run(list(arguments), capture_output=True, text=True, timeout=300, check=True)
 
 
-# ---- ISOBMFF editing: heif-enc never writes 'irot'; phones do. ----
+# ---- ISOBMFF editing: heif-enc never writes 'irot', nor here an 'nclx' colour box despite
+# its options; phones write both. ----
 
 def boites(donnees, debut, fin):
     """(type, start, content start, end) of each box between debut and fin."""
@@ -50,8 +52,20 @@ def trouver(donnees, debut, fin, genre):
 
 
 def ajouter_irot(donnees, angle):
-    """The file with an 'irot' property of `angle` (x 90° anticlockwise) on its primary item.
-    The boxes that hold it grow, and the item offsets after them move by as much."""
+    """The file with an 'irot' property of `angle` (x 90° anticlockwise) on its primary item."""
+    return ajouter_propriete(donnees, struct.pack(">I4sB", 9, b"irot", angle), True)
+
+
+def ajouter_nclx(donnees, primaires, transfert, matrice):
+    """The file with an 'nclx' colour box (full range, as heif-enc encodes) on its primary
+    item."""
+    colr = struct.pack(">I4s4sHHHB", 19, b"colr", b"nclx", primaires, transfert, matrice, 0x80)
+    return ajouter_propriete(donnees, colr, False)
+
+
+def ajouter_propriete(donnees, propriete, essentielle):
+    """The file with the box `propriete` as a property of its primary item. The boxes that
+    hold it grow, and the item offsets after them move by as much."""
     donnees = bytearray(donnees)
     m_d, m_c, m_f = trouver(donnees, 0, len(donnees), "meta")
     contenu = m_c + 4  # FullBox
@@ -61,9 +75,8 @@ def ajouter_irot(donnees, angle):
     ipco_d, ipco_c, ipco_f = trouver(donnees, iprp_c, iprp_f, "ipco")
     ipma_d, ipma_c, ipma_f = trouver(donnees, iprp_c, iprp_f, "ipma")
     index = sum(1 for _ in boites(donnees, ipco_c, ipco_f)) + 1
-    irot = struct.pack(">I4sB", 9, b"irot", angle)
     # ipma: version/flags, entry count, then per item: id, count, associations (1 byte each
-    # when flags bit 0 is clear). The new association is essential (high bit).
+    # when flags bit 0 is clear, the high bit marking an essential one).
     version, drapeaux = donnees[ipma_c], int.from_bytes(donnees[ipma_c + 1:ipma_c + 4], "big")
     assert version == 0 and drapeaux & 1 == 0
     n = struct.unpack(">I", donnees[ipma_c + 4:ipma_c + 8])[0]
@@ -76,18 +89,18 @@ def ajouter_irot(donnees, angle):
             donnees[p + 2] = compte + 1
         p += 3 + compte
     assert insertion is not None
-    donnees[insertion:insertion] = bytes([0x80 | index])
-    donnees[ipco_f:ipco_f] = irot
+    donnees[insertion:insertion] = bytes([(0x80 if essentielle else 0) | index])
+    donnees[ipco_f:ipco_f] = propriete
     # ipco ends before ipma: the ipma insertion point is after it, hence shifted.
-    croissance = len(irot) + 1
+    croissance = len(propriete) + 1
 
     def grandir(debut, plus):
         taille = struct.unpack(">I", donnees[debut:debut + 4])[0]
         donnees[debut:debut + 4] = struct.pack(">I", taille + plus)
 
     assert ipco_f <= ipma_d
-    grandir(ipma_d + len(irot), 1)
-    grandir(ipco_d, len(irot))
+    grandir(ipma_d + len(propriete), 1)
+    grandir(ipco_d, len(propriete))
     grandir(iprp_d, croissance)
     grandir(m_d, croissance)
     # iloc (before iprp in heif-enc's files): offsets into the file after meta move.
@@ -165,6 +178,42 @@ def profil_icc():
     return entete + table + corps
 
 
+def p3_vers_srgb(source, destination, largeur, hauteur):
+    """Independent reference: the pixels of `source` taken as Display P3, resized in linear
+    light by ImageMagick, then brought to sRGB by the published matrix (both under D65)."""
+    brut = subprocess.run(["convert", source, "-colorspace", "RGB", "-resize",
+                           "%dx%d!" % (largeur, hauteur), "-colorspace", "sRGB", "-depth", "16",
+                           "-endian", "LSB", "rgb:-"], capture_output=True, check=True).stdout
+    v = array.array("H")
+    v.frombytes(brut)
+    if sys.byteorder == "big":
+        v.byteswap()
+    m = ((1.2249, -0.2247, 0.0), (-0.0420, 1.0419, 0.0), (-0.0197, -0.0786, 1.0979))
+
+    def decoder(x):
+        return x / 12.92 if x <= 0.04045 else ((x + 0.055) / 1.055) ** 2.4
+
+    def coder(x):
+        return 12.92 * x if x <= 0.0031308 else 1.055 * x ** (1 / 2.4) - 0.055
+
+    lumiere = [decoder(i / 65535) for i in range(65536)]
+    table = bytes(round(255 * coder(i / 4095)) for i in range(4096))
+    sortie = bytearray(len(v))
+    for i in range(0, len(v), 3):
+        r, g, b = lumiere[v[i]], lumiere[v[i + 1]], lumiere[v[i + 2]]
+        for k in range(3):
+            x = m[k][0] * r + m[k][1] * g + m[k][2] * b
+            sortie[i + k] = table[min(max(round(x * 4095), 0), 4095)]
+    subprocess.run(["convert", "-size", "%dx%d" % (largeur, hauteur), "-depth", "8", "rgb:-",
+                    destination], input=bytes(sortie), check=True)
+
+
+def saturation(image):
+    """Mean HSL saturation, 0 .. 1."""
+    return float(executer("convert", image, "-colorspace", "HSL", "-channel", "G", "-separate",
+                          "+channel", "-format", "%[fx:mean]", "info:").stdout)
+
+
 def psnr(a, b):
     """PSNR in dB between two pictures of the same size (ImageMagick's own figure)."""
     r = subprocess.run(["compare", "-metric", "PSNR", a, b, "null:"], capture_output=True,
@@ -200,6 +249,16 @@ class PhotosHeic(unittest.TestCase):
         shutil.copy(os.path.join(PHOTOS, "lavande.JPG"), profile)
         executer("exiftool", "-q", "-overwrite_original", "-ICC_Profile<=" + icc, profile)
         executer("heif-enc", "-q", "70", profile, "-o", os.path.join(cls.photos, "lavande profil.heif"))
+        # The same HEIC three times: without colour box, with an nclx box saying Display P3
+        # (sRGB's curve, BT.601 matrix, as Android phones write it), and with one saying
+        # BT.709 (a television curve that stills show as sRGB's).
+        lavande = os.path.join(cls.photos, "lavande.heic")
+        executer("heif-enc", "-q", "70", os.path.join(PHOTOS, "lavande.JPG"), "-o", lavande)
+        with open(lavande, "rb") as f:
+            sans_boite = f.read()
+        for nom, codes in (("lavande p3.heic", (12, 13, 6)), ("lavande bt709.heic", (1, 1, 6))):
+            with open(os.path.join(cls.photos, nom), "wb") as f:
+                f.write(ajouter_nclx(sans_boite, *codes))
         # Names that lie about the content.
         executer("heif-enc", "-q", "70", os.path.join(PHOTOS, "dunes.jpg"), "-o",
                  os.path.join(cls.photos, "dunes.jpg"))
@@ -229,11 +288,12 @@ class PhotosHeic(unittest.TestCase):
         images = sorted(n for n in os.listdir(os.path.join(self.site, "jpeg"))
                         if not n.endswith(".html"))
         self.assertEqual(images, ["DUNES.JPG", "FORET.JPG", "IMG_0001.JPG", "IMG_0001_2.JPG",
-                                  "LAVANDE PROFIL.JPG", "LAVANDE PROFIL_2.JPG", "PHARE.JPG"])
+                                  "LAVANDE BT709.JPG", "LAVANDE P3.JPG", "LAVANDE PROFIL.JPG",
+                                  "LAVANDE PROFIL_2.JPG", "LAVANDE.JPG", "PHARE.JPG"])
         self.assertIn("IMG_0001_2.JPG", self.premiere.stdout + self.premiere.stderr)
         # The count comes first, before the run's own messages.
         self.assertTrue(self.premiere.stderr.startswith(
-            "7 photos trouvées dans « %s/ ».\n" % self.photos), self.premiere.stderr)
+            "10 photos trouvées dans « %s/ ».\n" % self.photos), self.premiere.stderr)
         for image in images:
             with open(self.copie(image), "rb") as f:
                 self.assertEqual(f.read(3), b"\xff\xd8\xff", image)
@@ -274,6 +334,30 @@ class PhotosHeic(unittest.TestCase):
         executer("convert", brut, "-resize", "640x427!", brut)
         self.assertLess(psnr(heic, brut), 25)
 
+    def test_couleurs_decrites_par_une_boite_nclx(self):
+        p3, bt709, sans = (self.copie(n) for n in ("LAVANDE P3.JPG", "LAVANDE BT709.JPG",
+                                                    "LAVANDE.JPG"))
+        for nom in ("lavande p3.heic", "lavande bt709.heic", "lavande.heic"):
+            self.assertNotIn(nom, self.premiere.stdout + self.premiere.stderr)
+        # BT.709 is sRGB for a still: today's copy, the very same pixels.
+        self.assertEqual(psnr(bt709, sans), float("inf"))
+        # Display P3: as the reference converts the same pixels...
+        decodee = os.path.join(self.dossier, "lavande-decodee.png")
+        executer("heif-convert", os.path.join(self.photos, "lavande.heic"), decodee)
+        l, h = taille_jpeg(p3)
+        reference, comme_srgb = (os.path.join(self.dossier, n) for n in ("p3.png", "srgb.png"))
+        p3_vers_srgb(decodee, reference, l, h)
+        executer("convert", decodee, "-colorspace", "RGB", "-resize", "%dx%d!" % (l, h),
+                 "-colorspace", "sRGB", comme_srgb)
+        self.assertGreater(psnr(p3, reference), 30)
+        # ...and more saturated than the pixels taken as sRGB, by as much as the reference is
+        # (the two copies lose the same to JPEG; the reference and its sRGB reading do not).
+        gain = saturation(p3) - saturation(bt709)
+        gain_reference = saturation(reference) - saturation(comme_srgb)
+        self.assertGreater(gain_reference, 0.04)
+        self.assertLess(abs(gain - gain_reference), 0.25 * gain_reference,
+                        (gain, gain_reference))
+
     def test_titres_et_dates_de_l_exif_heif(self):
         with open(self.copie("IMG_0001.html"), encoding="utf-8") as f:
             page = f.read()
@@ -285,7 +369,7 @@ class PhotosHeic(unittest.TestCase):
     def test_seconde_realisation_sans_decodage(self):
         self.assertEqual(self.premiere.returncode, 0)
         with open(self.journal) as f:
-            self.assertEqual(len(f.read().splitlines()), 7)
+            self.assertEqual(len(f.read().splitlines()), 10)
         avant = self.dates_des_copies()
         os.remove(self.journal)
         r = self.realiser()

@@ -29,15 +29,22 @@ void SourceConvertie::remplir(int y, std::int16_t* ligne) const {
 }
 
 std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil, bool cmjn_inverse,
-                                          std::string& avertissement, Analyseur analyser) {
+                                          std::string& avertissement, Analyseur analyser,
+                                          AnalyseurEspace analyser_decrit) {
+  const std::string pris_comme_srgb = " ; couleurs prises comme sRGB";
+  avertissement = profil.raison;
   if (profil.etat == ProfilIcc::Etat::endommage) {
-    avertissement = profil.raison;
-  } else if (profil.etat == ProfilIcc::Etat::present) {
-    AnalyseProfil a = analyser(profil.octets, pixels.canaux, cmjn_inverse);
+    avertissement += pris_comme_srgb;
+  } else if (profil.etat != ProfilIcc::Etat::absent) {
+    AnalyseProfil a = profil.etat == ProfilIcc::Etat::present
+                          ? analyser(profil.octets, pixels.canaux, cmjn_inverse)
+                          : analyser_decrit(profil.espace, pixels.canaux);
     if (a.issue == AnalyseProfil::Issue::a_convertir) {
       return std::make_unique<SourceConvertie>(std::move(pixels), std::move(a.conversion));
     }
-    if (a.issue == AnalyseProfil::Issue::inutilisable) avertissement = a.raison;
+    if (a.issue == AnalyseProfil::Issue::inutilisable) {
+      avertissement += (avertissement.empty() ? "" : " ; ") + a.raison + pris_comme_srgb;
+    }
   }
   if (pixels.canaux == 4) pixels = cmjn_vers_rgb(pixels, cmjn_inverse);
   return std::make_unique<SourceSrgb>(std::move(pixels));

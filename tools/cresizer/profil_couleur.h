@@ -53,15 +53,21 @@ class SourceConvertie : public SourceLumiere {
   mutable std::vector<std::uint16_t> rangee_;
 };
 
+// The same for a picture decoded with `canaux` channels whose numbers are in `espace`.
+AnalyseProfil analyser_espace(const EspaceRgb& espace, int canaux);
+
 using Analyseur = AnalyseProfil (*)(std::span<const std::uint8_t> profil, int canaux,
                                     bool cmjn_inverse);
+using AnalyseurEspace = AnalyseProfil (*)(const EspaceRgb& espace, int canaux);
 
-// The decoded picture (grey, RGB or CMYK) in linear light: through its profile when it has
-// one that is not sRGB, as sRGB otherwise (CMYK without a profile by the plain ink formula).
-// A profile that is present but cannot be used leaves its French reason in `avertissement`,
-// and the picture is read as if it had none.
+// The decoded picture (grey, RGB or CMYK) in linear light: through its profile, or the space
+// its code points describe, when that is not sRGB; as sRGB otherwise (CMYK without a profile by
+// the plain ink formula). A profile that cannot be used leaves its French reason in
+// `avertissement`, and the picture is read as if it had none; so does the profile's own
+// warning.
 std::unique_ptr<SourceLumiere> en_lumiere(Plan pixels, const ProfilIcc& profil, bool cmjn_inverse,
                                           std::string& avertissement,
-                                          Analyseur analyser = analyser_profil);
+                                          Analyseur analyser = analyser_profil,
+                                          AnalyseurEspace analyser_decrit = analyser_espace);
 
 }  // namespace cresizer

@@ -124,4 +124,40 @@ AnalyseProfil analyser_profil(std::span<const std::uint8_t> octets, int canaux, 
   return a;
 }
 
+AnalyseProfil analyser_espace(const EspaceRgb& e, int canaux) {
+  if (canaux != 3) return inutilisable("couleurs décrites pour une autre sorte d'image");
+  const cmsCIExyY blanc{e.blanc[0], e.blanc[1], 1.0};
+  const cmsCIExyYTRIPLE primaires{
+      {e.rouge[0], e.rouge[1], 1.0}, {e.vert[0], e.vert[1], 1.0}, {e.bleu[0], e.bleu[1], 1.0}};
+  std::unique_ptr<cmsToneCurve, LibererCourbe> courbe;
+  switch (e.courbe) {
+    case EspaceRgb::Courbe::srgb: {
+      const double p[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+      courbe.reset(cmsBuildParametricToneCurve(nullptr, 4, p));
+      break;
+    }
+    case EspaceRgb::Courbe::gamma_22:
+      courbe.reset(cmsBuildGamma(nullptr, 2.2));
+      break;
+    case EspaceRgb::Courbe::gamma_28:
+      courbe.reset(cmsBuildGamma(nullptr, 2.8));
+      break;
+    case EspaceRgb::Courbe::lineaire:
+      courbe.reset(cmsBuildGamma(nullptr, 1.0));
+      break;
+  }
+  if (!courbe) return inutilisable("couleurs décrites inutilisables");
+  cmsToneCurve* courbes[3] = {courbe.get(), courbe.get(), courbe.get()};
+  const Profil profil(cmsCreateRGBProfile(&blanc, &primaires, courbes));
+  if (!profil) return inutilisable("couleurs décrites inutilisables");
+  const Profil cible = srgb_lineaire();
+  Transformation t(
+      cmsCreateTransform(profil.get(), TYPE_RGB_8, cible.get(), TYPE_RGB_16, INTENT_PERCEPTUAL, 0));
+  if (!t) return inutilisable("couleurs décrites inutilisables");
+  AnalyseProfil a;
+  a.issue = AnalyseProfil::Issue::a_convertir;
+  a.conversion = std::make_unique<ConversionLcms>(std::move(t), 3);
+  return a;
+}
+
 }  // namespace cresizer

@@ -13,7 +13,7 @@ constexpr char k_signature[] = "ICC_PROFILE";  // with its final '\0': 12 bytes
 constexpr std::size_t k_entete = sizeof k_signature + 2;
 
 ProfilIcc endommage(std::string raison) {
-  return {ProfilIcc::Etat::endommage, {}, std::move(raison)};
+  return {ProfilIcc::Etat::endommage, {}, std::move(raison), {}};
 }
 
 }  // namespace

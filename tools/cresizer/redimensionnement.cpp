@@ -191,8 +191,7 @@ void produire_photo(FichierSource& original, const std::vector<Sortie>& a_faire,
   const auto lumiere =
       en_lumiere(std::move(decodee->pixels), source.profil(), source.cmjn_inverse(), avertissement);
   if (!avertissement.empty()) {
-    avertir(k_prefixe + "attention : « " + original.chemin() + " » : " + avertissement +
-            " ; couleurs prises comme sRGB");
+    avertir(k_prefixe + "attention : « " + original.chemin() + " » : " + avertissement);
   }
   ecrire_sorties(*lumiere, decodee->etendue_x, decodee->etendue_y, grande_stockee, droite_l,
                  droite_h, orientation, a_faire, original.etat(), lignes);

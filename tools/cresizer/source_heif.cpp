@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exif/heif_metadata.h"
+#include "tools/cresizer/espace_nclx.h"
 
 namespace cresizer {
 namespace {
@@ -80,6 +81,12 @@ galerion::Result<SourceHeif> SourceHeif::analyser(const std::string& chemin,
     } else {
       s.profil_.etat = ProfilIcc::Etat::endommage;
       s.profil_.raison = "profil de couleur illisible";
+    }
+  } else if (type == heif_color_profile_type_nclx) {
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(image, &nclx).code == heif_error_Ok && nclx) {
+      s.profil_ = profil_nclx(nclx->color_primaries, nclx->transfer_characteristics);
+      heif_nclx_color_profile_free(nclx);
     }
   }
   return s;

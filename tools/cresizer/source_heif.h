@@ -1,7 +1,8 @@
 // The HEIF reader of the resizer (HEIC photos of phones): the primary image of the file,
 // decoded by libheif with the image's own transforms (irot, imir, clap) applied, so that the
 // EXIF orientation such a file also carries is not applied a second time. The embedded ICC
-// profile goes the way of a JPEG's. Every failure is a French message naming the file.
+// profile goes the way of a JPEG's; without one, the colours its code points describe (an
+// 'nclx' box) are converted the same way. Every failure is a French message naming the file.
 #pragma once
 
 #include <cstdint>
