@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "fake_pool.h"
+#include "montage_realisation.h"
 #include "generator/adaptive_pages.h"
 #include "generator/adaptive_site.h"
 #include "generator/generation_run.h"
@@ -215,34 +215,9 @@ TEST(PagesAdaptatives, FeuilleEtDiaporama) {
   EXPECT_NE(d.find("{\"nom\": \"A%20B.JPG\""), std::string::npos) << d;
 }
 
-struct Journal final : RunObserver {
-  void message(const std::string&) override {}
-  void progression(long f, long tot) override { fait = f, total = tot; }
-  void avertissement(const std::string&) override {}
-  void fin(const Bilan&) override {}
-  long fait = -1, total = -1;
-};
-
-struct Montage {
-  Montage() {
-    for (const char* f : {"index.don", "diaporama.don", "back/modele.gif", "adaptatif.css",
-                          "adaptatif.js", "adaptatif-icone.svg"}) {
-      // The background must be a GIF by its content too.
-      const bool gif = std::string_view(f).ends_with(".gif");
-      ecrire_fichier(programme / f, std::string(gif ? "GIF89a" : "") + "contenu de " + f);
-    }
-    for (const char* p : {"b.jpg", "A.JPG"}) ecrire_fichier(photos / p, "x");
-    reglages.Dir1 = photos.str();
-    reglages.Dir2 = web.str();
-  }
-  Bilan lancer() {
-    GenerationRun run(reglages, programme.str(), journal, pool);
-    return run.executer();
-  }
-  TempDir programme, photos, web;
-  AlbumSettings reglages;
-  Journal journal;
-  FakePool pool;
+// Two photos, for the adaptive format's runs.
+struct MontageAdaptatif : Montage {
+  MontageAdaptatif() : Montage({"b.jpg", "A.JPG"}) {}
 };
 
 TEST(RealisationAdaptative, FichiersSelonLesFormats) {
@@ -281,7 +256,7 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
-    Montage m;
+    MontageAdaptatif m;
     m.reglages.diaporama = true;
     ASSERT_TRUE(choisir_formats(k.formats, m.reglages));
     const Bilan bilan = m.lancer();
@@ -310,23 +285,23 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
 TEST(RealisationAdaptative, Echecs) {
   struct Cas {
     const char* nom;
-    std::function<void(Montage&)> preparer;
+    std::function<void(MontageAdaptatif&)> preparer;
     const char* dans_message;
   } cas[] = {
-      {"feuille de style absente", [](Montage& m) { fs::remove(m.programme / "adaptatif.css"); },
+      {"feuille de style absente", [](MontageAdaptatif& m) { fs::remove(m.programme / "adaptatif.css"); },
        "adaptatif.css"},
       {"copies dans le dossier des photos",
-       [](Montage& m) {
+       [](MontageAdaptatif& m) {
          m.reglages.Dir1 = m.web / "vignettes/";
          ecrire_fichier(m.web / "vignettes/p.jpg", "x");
        },
        "originaux seraient remplacés"},
       {"un fichier à la place du dossier des vues",
-       [](Montage& m) { ecrire_fichier(m.web / "adaptatif", "x"); }, "adaptatif"},
+       [](MontageAdaptatif& m) { ecrire_fichier(m.web / "adaptatif", "x"); }, "adaptatif"},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
-    Montage m;
+    MontageAdaptatif m;
     m.reglages.adaptatif = m.reglages.adaptatif_seul = true;
     k.preparer(m);
     const Bilan bilan = m.lancer();

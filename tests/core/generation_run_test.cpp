@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "fake_pool.h"
+#include "montage_realisation.h"
 #include "generator/photo_names.h"
 #include "temp_dir.h"
 #include "tools/cresizer/empreinte.h"
@@ -21,39 +21,6 @@ namespace galerion {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Journal final : RunObserver {
-  void message(const std::string& texte) override { messages.push_back(texte); }
-  void progression(long f, long tot) override { fait = f, total = tot; }
-  void avertissement(const std::string& texte) override { avertissements.push_back(texte); }
-  void fin(const Bilan& b) override { fins.push_back(b); }
-  std::vector<std::string> messages, avertissements;
-  std::vector<Bilan> fins;
-  long fait = -1, total = -1;
-};
-
-// A program folder with the delivered files, a photo folder and an empty site folder.
-struct Montage {
-  Montage() {
-    for (const char* f : {"index.don", "diaporama.don", "wav.don", "mp3.don", "mid.don",
-                          "back/modele.gif"}) {
-      ecrire_fichier(programme / f, std::string(std::string_view(f).ends_with(".gif") ? "GIF89a" : "") + "contenu de " + f);
-    }
-    for (const char* p : {"b.jpg", "A.JPG", "c.jpeg", "notes.txt"}) ecrire_fichier(photos / p, "x");
-    reglages.Dir1 = photos.str();
-    reglages.Dir2 = web.str();
-  }
-
-  Bilan lancer() {
-    GenerationRun run(reglages, programme.str(), journal, pool);
-    return run.executer();
-  }
-
-  TempDir programme, photos, web;
-  AlbumSettings reglages;
-  Journal journal;
-  FakePool pool;
-};
 
 class Realisation : public ::testing::Test, public Montage {};
 

@@ -19,13 +19,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
+import {CHROMIUM, DRAPEAUX} from './navigateur.mjs';
 
-const CHROMIUM = process.env.GALERION_CHROMIUM || '/usr/bin/chromium';
-const FLAGS = [
-  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--lang=fr-FR',
-];
 
 // The sizes the issue names, and a laptop at scale 1 for the choice of copy.
 const APPAREILS = [
@@ -307,7 +302,7 @@ async function main(argv) {
   let browser;
   try {
     // Each launch starts from a new profile of its own.
-    browser = await chromium.launch({executablePath: CHROMIUM, headless: true, args: FLAGS});
+    browser = await chromium.launch({executablePath: CHROMIUM, headless: true, args: DRAPEAUX});
   } catch (err) {
     console.error(`Impossible de lancer ${CHROMIUM} : ${err.message.split('\n')[0]}`);
     return 2;

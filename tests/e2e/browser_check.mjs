@@ -14,13 +14,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
+import {CHROMIUM, DRAPEAUX} from './navigateur.mjs';
 
-const CHROMIUM = process.env.GALERION_CHROMIUM || '/usr/bin/chromium';
-const FLAGS = [
-  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--lang=fr-FR',
-];
 const PAGE_TIMEOUT_MS = 30000;
 const IMAGES_TIMEOUT_MS = 10000;
 
@@ -121,7 +116,7 @@ async function main(argv) {
     context = await chromium.launchPersistentContext(profile, {
       executablePath: CHROMIUM,
       headless: true,
-      args: FLAGS,
+      args: DRAPEAUX,
       locale: 'fr-FR',
       viewport: {width: 1280, height: 900},
     });

@@ -2,24 +2,19 @@
 """The generated sites in a real browser: headless Chromium opens the entry pages, a thumbnail
 page, a photo page and the slideshow (served by php -S) of a site in each format."""
 import os
-import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from serveurs_locaux import php_integre, serveur  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
 SORTIE = os.environ.get("GALERION_TEST_OUTPUT", tempfile.gettempdir())
 PHOTOS = os.path.join(SOURCES, "samples", "photos")
 E2E = os.path.join(SOURCES, "tests", "e2e")
-
-
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class SitesDansLeNavigateur(unittest.TestCase):
@@ -42,28 +37,15 @@ class SitesDansLeNavigateur(unittest.TestCase):
                                     "--web", site, *options], capture_output=True, text=True,
                                    timeout=300)
                 self.assertEqual(r.returncode, 0, r.stderr)
-                port = port_libre()
-                serveur = subprocess.Popen(["php", "-S", f"127.0.0.1:{port}", "-t", site],
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                try:
-                    for _ in range(100):
-                        try:
-                            socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
-                            break
-                        except OSError:
-                            time.sleep(0.05)
+                with serveur(php_integre(site)) as base:
                     captures = os.path.join(SORTIE, "captures", nom)
                     os.makedirs(captures, exist_ok=True)
                     verif = subprocess.run(
-                        ["node", os.path.join(E2E, "browser_check.mjs"), f"http://127.0.0.1:{port}/",
-                         captures, *pages], capture_output=True, text=True, timeout=600)
+                        ["node", os.path.join(E2E, "browser_check.mjs"), base, captures, *pages],
+                        capture_output=True, text=True, timeout=600)
                     self.assertEqual(verif.returncode, 0, verif.stdout + verif.stderr)
                     images = [f for f in os.listdir(captures) if f.endswith(".png")]
                     self.assertGreaterEqual(len(images), len(pages), images)
-                finally:
-                    serveur.terminate()
-                    serveur.wait(timeout=10)
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -15,7 +15,7 @@ import tempfile
 import time
 import unittest
 
-from serveurs_locaux import serveur
+from serveurs_locaux import php_integre, serveur
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -269,9 +269,7 @@ class NomsHostilesDansLeNavigateur(Base):
         self.figer()
         r = self.run_cli("--format", "les-deux", "--diaporama")
         self.assertEqual(r.returncode, 0, r.stderr)
-        with serveur(lambda port: subprocess.Popen(
-                ["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
+        with serveur(php_integre(self.site)) as base:
             with open(os.path.join(self.site, "liste.dat")) as f:
                 numero = [l.strip() for l in f].index("%3CIMG%20SRC%3DX%20ONERROR%3D%22DOCUMENT.TITLE%3D%27PIRATE%27%22%3E.JPG")
             for page in ("liste.dat", "titre.dat", f"diaporama.php?id={numero}"):

@@ -13,7 +13,7 @@ import time
 import unittest
 import urllib.parse
 
-from serveurs_locaux import serveur
+from serveurs_locaux import php_integre, serveur, statique
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -146,15 +146,11 @@ class Hebergeurs(unittest.TestCase):
             shutil.rmtree(travail, ignore_errors=True)
 
     def test_serveur_php(self):
-        with serveur(lambda port: subprocess.Popen(
-                ["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
+        with serveur(php_integre(self.site)) as base:
             self.verifier_site(base, visiter(base, "", "index.html", "page00.html", "diaporama.html"), True)
 
     def test_serveur_statique_sans_charset(self):
-        with serveur(lambda port: subprocess.Popen(
-                ["python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory", self.site, str(port)],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) as base:
+        with serveur(statique(self.site)) as base:
             self.verifier_site(base, visiter(base, "^diaporama", "index.html", "page00.html"), False)
 
     def test_depuis_le_disque(self):

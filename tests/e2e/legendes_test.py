@@ -6,12 +6,14 @@ photos without these captions."""
 import filecmp
 import os
 import shutil
-import socket
 import subprocess
+import sys
 import tempfile
-import time
 import unittest
 import urllib.request
+
+sys.path.insert(0, os.path.dirname(__file__))
+from serveurs_locaux import php_integre, serveur  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -27,12 +29,6 @@ def exiftool(*arguments):
 def page(site, nom):
     with open(os.path.join(site, "jpeg", nom), "rb") as f:
         return f.read().decode("utf-8")
-
-
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def realiser(photos, site, *options):
@@ -94,27 +90,14 @@ class LegendesDeBoutEnBout(unittest.TestCase):
             images = [l.strip() for l in f]
         self.assertIn("Dunes &lt;du&gt; &quot;Sahara&quot; &amp; vent", titres)  # escaped
         self.assertIn("Ville 😀 la nuit", titres)
-        port = port_libre()
-        serveur = subprocess.Popen(["php", "-S", f"127.0.0.1:{port}", "-t", self.site],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            for _ in range(100):
-                try:
-                    socket.create_connection(("127.0.0.1", port), timeout=0.1).close()
-                    break
-                except OSError:
-                    time.sleep(0.05)
+        with serveur(php_integre(self.site)) as base:
             attendus = {"DUNES.JPG": '<br>"Dunes &lt;du&gt; &quot;Sahara&quot; &amp; vent"',
                         "VILLE.JPEG": '<br>"Ville 😀 la nuit"',
                         "IMGP0106.JPG": "<br>\"Cascade d'été\""}
             for image, attendu in attendus.items():
                 numero = images.index(image)
-                with urllib.request.urlopen(f"http://127.0.0.1:{port}/diaporama.php?id={numero}",
-                                            timeout=10) as r:
+                with urllib.request.urlopen(f"{base}diaporama.php?id={numero}", timeout=10) as r:
                     self.assertIn(attendu, r.read().decode("utf-8"), image)
-        finally:
-            serveur.terminate()
-            serveur.wait(timeout=10)
 
     def test_xp_seules_donne_les_pages_d_avant(self):
         avec = os.path.join(self.dossier.name, "xp-seules")

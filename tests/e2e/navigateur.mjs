@@ -5,17 +5,22 @@ import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 
+export const CHROMIUM = process.env.GALERION_CHROMIUM || '/usr/bin/chromium';
+export const DRAPEAUX = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--lang=fr-FR',
+];
+
 // Returns {contexte, fermer}: the browser context, and what closes it and removes the profile.
 export async function ouvrirNavigateur() {
   const profil = fs.mkdtempSync(path.join(os.tmpdir(), 'galerion-chromium-'));
   try {
     const contexte = await chromium.launchPersistentContext(profil, {
-      executablePath: process.env.GALERION_CHROMIUM || '/usr/bin/chromium',
+      executablePath: CHROMIUM,
       headless: true,
       locale: 'fr-FR',
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync',
-             '--allow-file-access-from-files'],
+      args: [...DRAPEAUX, '--allow-file-access-from-files'],
     });
     const fermer = async () => {
       await contexte.close();

@@ -3,6 +3,7 @@ listens, and a server run for the length of a `with` block."""
 import contextlib
 import socket
 import subprocess
+import sys
 import time
 
 
@@ -35,3 +36,16 @@ def serveur(demarrer):
     finally:
         processus.terminate()
         processus.wait(timeout=20)
+
+
+def php_integre(site):
+    """What starts PHP's built-in server on `site`, for serveur()."""
+    return lambda port: subprocess.Popen(["php", "-S", f"127.0.0.1:{port}", "-t", site],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def statique(site):
+    """What starts python's static server on `site` (no charset, no range requests)."""
+    return lambda port: subprocess.Popen(
+        [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1"], cwd=site,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -19,7 +19,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from cli_site_test import taille_jpeg  # noqa: E402
 from programme_espion import programme_espion  # noqa: E402
-from serveurs_locaux import serveur  # noqa: E402
+from serveurs_locaux import serveur, statique  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -206,10 +206,7 @@ class AlbumDeTelephone(unittest.TestCase):
     @unittest.skipUnless(os.path.isdir(os.path.join(E2E, "node_modules", "playwright-core"))
                          and os.path.exists("/usr/bin/chromium"), "chromium ou playwright-core absent")
     def test_dans_le_navigateur(self):
-        demarrer = lambda port: subprocess.Popen(  # noqa: E731
-            [sys.executable, "-m", "http.server", str(port), "--bind", "127.0.0.1"], cwd=self.site,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        with serveur(demarrer) as base:
+        with serveur(statique(self.site)) as base:
             r = subprocess.run(["node", os.path.join(E2E, "visite.mjs"), base, "^diaporama",
                                 "index.html", "page00.html", "album.html"],
                                capture_output=True, text=True, timeout=600, cwd=E2E)
