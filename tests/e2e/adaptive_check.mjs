@@ -202,10 +202,11 @@ async function diaporama(browser, plan) {
     return img && img.complete && img.naturalWidth > 0 ?
         decodeURIComponent(new URL(img.currentSrc).pathname.split('/').pop()) : null;
   });
-  await page.waitForFunction(() => {
+  const chargee = () => page.waitForFunction(() => {
     const img = document.querySelector('.diaporama-plein img');
     return img && img.complete && img.naturalWidth > 0;
   }, null, {timeout: 10000}).catch(() => {});
+  await chargee();
   const premiere = await montree();
   verifier(premiere !== null, 'diaporama : aucune photo affichée depuis le disque');
   await page.screenshot({path: path.join(plan.captures, 'adaptatif-diaporama.png')});
@@ -213,9 +214,14 @@ async function diaporama(browser, plan) {
   const deuxieme = await montree();
   verifier(deuxieme !== null && deuxieme !== premiere,
            `diaporama : toujours ${premiere} après ${plan.duree} s`);
+  // The photo paused on is the one shown once the tap is taken: on a loaded machine the
+  // timer may have moved on between the reading above and the tap.
   await page.mouse.click(512, 300);
+  await chargee();
+  const pausee = await montree();
   await page.waitForTimeout(plan.duree * 1000 + 1500);
-  verifier(await montree() === deuxieme, 'diaporama : la photo change pendant la pause');
+  verifier(pausee !== null && await montree() === pausee,
+           'diaporama : la photo change pendant la pause');
   await page.keyboard.press('Escape');
   await page.waitForTimeout(300);
   verifier(await page.evaluate(() => !document.querySelector('.diaporama-plein')),
