@@ -20,12 +20,13 @@
 #include "app/apercu_fond.h"
 #include "app/choix_dossier.h"
 #include "app/jauge.h"
-#include "generator/page_formats.h"
-#include "generator/page_templates.h"
 #include "app/traductions.h"
 #include "colour/colour_conversion.h"
 #include "colour/couleur_qt.h"
+#include "generator/page_formats.h"
+#include "generator/page_templates.h"
 #include "outils_test.h"
+#include "tests/qtest_principal.h"
 
 using namespace galerion;
 using namespace galerion::test;
@@ -681,5 +682,5 @@ class FenetreTest : public QObject {
   }
 };
 
-QTEST_MAIN(FenetreTest)
+GALERION_QTEST_MAIN(FenetreTest)
 #include "fenetre_test.moc"

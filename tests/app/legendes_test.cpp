@@ -19,6 +19,7 @@
 #include "app/modele_legendes.h"
 #include "legendes/proprietes_photo.h"
 #include "outils_test.h"
+#include "tests/qtest_principal.h"
 
 using namespace galerion;
 using namespace galerion::test;
@@ -393,5 +394,5 @@ class LegendesTest : public QObject {
   }
 };
 
-QTEST_MAIN(LegendesTest)
+GALERION_QTEST_MAIN(LegendesTest)
 #include "legendes_test.moc"

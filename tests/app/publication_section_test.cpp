@@ -14,6 +14,7 @@
 #include "app/section_publication.h"
 #include "app/trousseau.h"
 #include "outils_test.h"
+#include "tests/qtest_principal.h"
 
 using namespace galerion;
 using namespace galerion::test;
@@ -258,5 +259,5 @@ class SectionPublicationTest : public QObject {
   }
 };
 
-QTEST_MAIN(SectionPublicationTest)
+GALERION_QTEST_MAIN(SectionPublicationTest)
 #include "publication_section_test.moc"

@@ -15,9 +15,10 @@
 
 #include "app/choix_dossier.h"
 #include "app/jauge.h"
-#include "generator/page_templates.h"
 #include "generator/generation_run.h"
+#include "generator/page_templates.h"
 #include "outils_test.h"
+#include "tests/qtest_principal.h"
 
 using namespace galerion;
 using namespace galerion::test;
@@ -335,5 +336,5 @@ class RealisationTest : public QObject {
   }
 };
 
-QTEST_MAIN(RealisationTest)
+GALERION_QTEST_MAIN(RealisationTest)
 #include "realisation_test.moc"

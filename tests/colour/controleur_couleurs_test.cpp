@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "hote_factice.h"
+#include "tests/qtest_principal.h"
 
 namespace galerion {
 
@@ -284,5 +285,5 @@ class TestControleurCouleurs : public QObject {
 
 }  // namespace galerion
 
-QTEST_MAIN(galerion::TestControleurCouleurs)
+GALERION_QTEST_MAIN(galerion::TestControleurCouleurs)
 #include "controleur_couleurs_test.moc"

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "hote_factice.h"
+#include "tests/qtest_principal.h"
 
 namespace galerion {
 
@@ -236,5 +237,5 @@ class TestFcouleur : public QObject {
 
 }  // namespace galerion
 
-QTEST_MAIN(galerion::TestFcouleur)
+GALERION_QTEST_MAIN(galerion::TestFcouleur)
 #include "fcouleur_test.moc"

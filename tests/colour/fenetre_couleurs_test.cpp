@@ -20,6 +20,7 @@
 #include "colour/fcouleur.h"
 #include "generator/generation_run.h"
 #include "generator/reglages_ini.h"
+#include "tests/qtest_principal.h"
 
 namespace galerion {
 
@@ -213,5 +214,5 @@ class TestFenetreCouleurs : public QObject {
 
 }  // namespace galerion
 
-QTEST_MAIN(galerion::TestFenetreCouleurs)
+GALERION_QTEST_MAIN(galerion::TestFenetreCouleurs)
 #include "fenetre_couleurs_test.moc"
