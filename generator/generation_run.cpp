@@ -86,6 +86,26 @@ void pour_chaque_entree(const std::string& dossier, F f) {
   }
 }
 
+// "2 photos et 1 vidéo ne sont pas dans le site : ", then each file and why.
+std::string absents(const std::vector<EchecImage>& echecs) {
+  std::size_t videos = 0;
+  for (const auto& e : echecs) videos += e.video ? 1 : 0;
+  const std::size_t photos = echecs.size() - videos;
+  const auto compte = [](std::size_t n, const char* mot) {
+    return std::to_string(n) + " " + mot + (n > 1 ? "s" : "");
+  };
+  std::string texte;
+  if (photos > 0) texte = compte(photos, "photo");
+  if (photos > 0 && videos > 0) texte += " et ";
+  if (videos > 0) texte += compte(videos, "vidéo");
+  texte += echecs.size() == 1 ? " n'est pas dans le site : " : " ne sont pas dans le site : ";
+  for (std::size_t i = 0; i < echecs.size(); ++i) {
+    if (i != 0) texte += " ; ";
+    texte += "« " + fs::path(echecs[i].photo).filename().string() + " » (" + echecs[i].raison + ")";
+  }
+  return texte;
+}
+
 }  // namespace
 
 GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
@@ -110,8 +130,8 @@ void GenerationRun::avertir(const std::string& texte) {
   obs_.avertissement(texte);
 }
 
-void GenerationRun::ecarter(const std::string& photo, const std::string& raison) {
-  echecs_.push_back({c_.rep_photos + photo, raison});
+void GenerationRun::ecarter(const std::string& photo, const std::string& raison, bool video) {
+  echecs_.push_back({c_.rep_photos + photo, raison, video});
 }
 
 Bilan GenerationRun::executer() {
@@ -151,14 +171,7 @@ Bilan GenerationRun::executer() {
   if (!resultat.ok()) {
     bilan.message = resultat.error();
   } else if (!echecs_.empty()) {
-    bilan.message = "Pages écrites, mais " + std::to_string(echecs_.size()) +
-                    (echecs_.size() == 1 ? " photo n'est pas dans le site : "
-                                         : " photos ne sont pas dans le site : ");
-    for (std::size_t i = 0; i < echecs_.size(); ++i) {
-      if (i != 0) bilan.message += " ; ";
-      bilan.message += "« " + fs::path(echecs_[i].photo).filename().string() + " » (" +
-                       echecs_[i].raison + ")";
-    }
+    bilan.message = "Pages écrites, mais " + absents(echecs_);
   } else {
     bilan.reussi = true;
     bilan.message = k_message_fin;
@@ -229,7 +242,8 @@ Status GenerationRun::preparer() {
     if (longueur > static_cast<std::size_t>(nom_max)) {
       ecarter((*photos)[i], "son nom publié ferait " + std::to_string(longueur) +
                                 " octets, plus que les " + std::to_string(nom_max) +
-                                " que permet le système de fichiers");
+                                " que permet le système de fichiers",
+              inventaire->videos[i]);
       continue;
     }
     c_.photos.push_back((*photos)[i]);

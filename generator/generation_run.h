@@ -64,7 +64,7 @@ class GenerationRun {
   Status copier_fond();
   void avancer(long pas);
   void avertir(const std::string& texte);
-  void ecarter(const std::string& photo, const std::string& raison);
+  void ecarter(const std::string& photo, const std::string& raison, bool video);
   bool arret_demande() const { return arret_; }
 
   RunContext c_;

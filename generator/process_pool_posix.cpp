@@ -236,7 +236,7 @@ class PoolProcessus final : public ResizerPool {
       if (raison.empty()) {
         rappel_(e.tache, nullptr, avertissements);
       } else {
-        const EchecImage echec_image{e.tache.source, raison};
+        const EchecImage echec_image{e.tache.source, raison, !e.tache.video.empty()};
         rappel_(e.tache, &echec_image, avertissements);
       }
     }

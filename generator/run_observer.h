@@ -14,6 +14,7 @@ namespace galerion {
 struct EchecImage {
   std::string photo;   // source path
   std::string raison;  // French
+  bool video = false;
 };
 
 struct Bilan {

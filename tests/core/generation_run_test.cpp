@@ -105,7 +105,8 @@ TEST_F(Realisation, UnePhotoSansImageEstAbsenteDeToutesLesPages) {
   EXPECT_EQ(bilan.nb_photos, 3u);
   EXPECT_EQ(bilan.nb_publiees, 2u);
   ASSERT_EQ(bilan.echecs.size(), 1u);
-  EXPECT_NE(bilan.message.find("« b.jpg »"), std::string::npos) << bilan.message;
+  EXPECT_NE(bilan.message.find("1 photo n'est pas dans le site : « b.jpg »"), std::string::npos)
+      << bilan.message;
   EXPECT_EQ(journal.messages.back(), bilan.message);
   EXPECT_TRUE(fs::exists(web / "jpeg/C.html"));
   EXPECT_FALSE(fs::exists(web / "jpeg/B.html"));

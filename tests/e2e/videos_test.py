@@ -262,7 +262,7 @@ class AlbumDeTelephone(unittest.TestCase):
         site = os.path.join(self.dossier, "site-illisible")
         r = self.realiser(photos, site)
         self.assertEqual(r.returncode, 1, r.stderr)
-        self.assertIn("casse.mp4", r.stderr)
+        self.assertIn("1 vidéo n'est pas dans le site : « casse.mp4 »", r.stderr)
         self.assertIn("1 photo sur 2 dans le site", r.stderr)
         restes = [n for racine, _, fichiers in os.walk(site) for n in fichiers if "CASSE" in n]
         self.assertEqual(restes, [])
