@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "exif/EXIF_Read.h"
+#include "exif/orientation.h"
 #include "exif/video_metadata.h"
 #include "legendes/fichier_xmp.h"
 #include "legendes/proprietes_photo.h"
@@ -22,6 +23,25 @@ namespace {
 constexpr int k_marge = 40;
 
 QString q(const std::string& t) { return QString::fromStdString(t); }
+
+// A camera stores its EXIF thumbnail as it stores the photo, unturned: the photo's EXIF
+// Orientation (1..8) turns it upright.
+QImage redressee(const QImage& image, int orientation) {
+  const bool miroir = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
+  QImage r = miroir ? image.mirrored(orientation != 4, orientation == 4) : image;
+  switch (orientation) {
+    case 3:
+      return r.transformed(QTransform().rotate(180));
+    case 5:
+    case 8:
+      return r.transformed(QTransform().rotate(270));
+    case 6:
+    case 7:
+      return r.transformed(QTransform().rotate(90));
+    default:
+      return r;
+  }
+}
 
 }  // namespace
 
@@ -85,7 +105,8 @@ QImage vignette_photo(const QString& chemin, int taille, const ResizerVignettes*
     QImage image;
     if (!exif.Thumbnail.empty() &&
         image.loadFromData(exif.Thumbnail.data(), static_cast<int>(exif.Thumbnail.size()))) {
-      return image.scaled(boite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      return redressee(image, OrientationFromJpeg(entete->bytes))
+          .scaled(boite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
   }
   // The JPEG decoder scales while it decodes (1/2, 1/4, 1/8), so a reduced size is cheap.

@@ -301,6 +301,45 @@ class LegendesTest : public QObject {
   // A resizer that does not end, here a program that sleeps longer than the test may last: it
   // is given the file as one argument (no shell), killed past the delay or when the window
   // closes, and reaped; no more run at once than the pool has threads.
+  // A camera's EXIF thumbnail is stored unturned, like the photo: the caption window turns
+  // it upright by the photo's Orientation. The photo is flat grey and only its thumbnail
+  // has a red corner, so the corner also shows that the thumbnail was the one used.
+  void vignette_exif_redressee() {
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty()) {
+      QSKIP("exiftool absent");
+    }
+    QTemporaryDir dossier, travail;
+    QImage photo(400, 200, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    QImage vignette(160, 80, QImage::Format_RGB32);
+    vignette.fill(Qt::gray);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) vignette.setPixel(x, y, qRgb(255, 0, 0));
+    QVERIFY(vignette.save(travail.filePath("vignette.jpg"), "JPEG", 95));
+    const struct {
+      int orientation;
+      bool portrait;
+      bool rouge_a_droite, rouge_en_bas;
+    } cas[] = {{1, false, false, false}, {2, false, true, false}, {3, false, true, true},
+               {6, true, true, false},   {7, true, true, true},   {8, true, false, true}};
+    for (const auto& k : cas) {
+      const QString nom = travail.filePath(QStringLiteral("o%1.jpg").arg(k.orientation));
+      QVERIFY(photo.save(nom, "JPEG", 90));
+      QVERIFY(executer("exiftool", {"-q", "-overwrite_original", "-n",
+                                    QStringLiteral("-Orientation=%1").arg(k.orientation),
+                                    "-ThumbnailImage<=" + travail.filePath("vignette.jpg"), nom}));
+      const QImage v = vignette_photo(nom, ModeleLegendes::k_taille_vignette);
+      const QString quoi = QStringLiteral("orientation %1 : %2 × %3")
+                               .arg(k.orientation)
+                               .arg(v.width())
+                               .arg(v.height());
+      QVERIFY2(!v.isNull(), qPrintable(quoi));
+      QVERIFY2((v.height() > v.width()) == k.portrait, qPrintable(quoi));
+      const int x = k.rouge_a_droite ? v.width() - 3 : 2, y = k.rouge_en_bas ? v.height() - 3 : 2;
+      QVERIFY2(qRed(v.pixel(x, y)) > 200 && qGreen(v.pixel(x, y)) < 60, qPrintable(quoi));
+    }
+  }
+
   void resizer_lent_arrete_et_recolte() {
     QTemporaryDir appli, dossier;
     ecrire_fichier(appli.filePath("cresizer"),
