@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -43,7 +45,12 @@ void capturer(FenetrePrincipale& f, const Capture& c) {
   const QString& s = c.scene;
   QTimer::singleShot(1500, &f, [&f, c, s] {
     if (s == "fenetre") {
+      // A window that fits the screen only by scrolling hides sections: said, and a failure.
+      const auto* defilement = f.findChild<QScrollArea*>(QStringLiteral("defilement"));
+      const int cache = defilement ? defilement->verticalScrollBar()->maximum() : 0;
+      if (cache > 0) std::fprintf(stderr, "La fenêtre défile : %d pixels cachés.\n", cache);
       enregistrer(f.grab(), c.fichier);
+      if (cache > 0) QApplication::exit(1);
     } else if (s == "couleurs") {
       ecran_dans(800, c.fichier);
       cliquer(f, "choix_couleur");

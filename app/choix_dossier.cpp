@@ -121,6 +121,12 @@ ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const 
   });
 }
 
+QSize ListeDossiers::sizeHint() const {
+  // The window sizes itself on its sections' wanted heights: a list that wants little
+  // leaves every section in view on a small screen, and grows on a larger one.
+  return {QTreeView::sizeHint().width(), 6 * fontMetrics().lineSpacing() + 2 * frameWidth()};
+}
+
 bool ListeDossiers::aller_a(const QString& chemin) {
   const std::string d = avec_barre_finale(chemin.toStdString());
   const Status lisible = dossier_lisible(d);

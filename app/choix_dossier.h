@@ -55,6 +55,9 @@ class ListeDossiers : public QTreeView {
   // Signals dossier_change whenever the choice is accepted.
   bool aller_a(const QString& chemin);
 
+  // Six rows wanted; the list takes whatever height its column leaves.
+  QSize sizeHint() const override;
+
  signals:
   void dossier_change(const QString& dossier);
 

@@ -131,7 +131,10 @@ void FenetrePrincipale::construire() {
   contenu_->setObjectName(QStringLiteral("contenu"));
 
   auto* colonne1 = new QVBoxLayout;
-  colonne1->addWidget(section_titre_et_dossiers());
+  colonne1->addWidget(section_titre_et_dossiers(), 1);
+  // Sending the site sits under the folder it sends; the third column then keeps its
+  // sections in view on a 1024 × 768 screen.
+  colonne1->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   auto* colonne2 = new QVBoxLayout;
   colonne2->addWidget(section_format());
   colonne2->addWidget(section_arriere_plan());
@@ -140,7 +143,6 @@ void FenetrePrincipale::construire() {
   colonne3->addWidget(section_proprietes());
   colonne3->addWidget(section_son());
   colonne3->addWidget(section_autres());
-  colonne3->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   colonne3->addStretch(1);
 
   auto* colonnes = new QHBoxLayout;
@@ -195,7 +197,9 @@ void FenetrePrincipale::construire() {
 QSize FenetrePrincipale::taille_ideale(const QSize& ecran) const {
   const QSize voulue = contenu_->sizeHint();
   const int largeur = std::min(voulue.width(), ecran.width());
-  const int hauteur = std::max(voulue.height(), contenu_->heightForWidth(largeur));
+  // Where the screen has room, the two folder lists get twelve more rows between them.
+  const int listes = 12 * ui_.Dir1->fontMetrics().lineSpacing();
+  const int hauteur = std::max(voulue.height(), contenu_->heightForWidth(largeur)) + listes;
   return {largeur, std::min(hauteur, ecran.height())};
 }
 

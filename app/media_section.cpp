@@ -96,7 +96,9 @@ QWidget* FenetrePrincipale::section_son() {
   l->setContentsMargins(0, 0, 0, 0);
   QGroupBox* cadre = nouveau_cadre(w, "Frame2", "8: Son associé");
   ui_.Frame2 = cadre;
-  auto* g = new QVBoxLayout(cadre);
+  // One row: the four choices are short, and the window keeps every section in view on a
+  // 1024 × 768 screen.
+  auto* g = new QHBoxLayout(cadre);
 
   ui_.groupe_option3 = new QButtonGroup(this);
   const char* textes[] = {"son.wav", "son.mp3", "aucun", "son.mid"};
@@ -105,7 +107,7 @@ QWidget* FenetrePrincipale::section_son() {
     ui_.groupe_option3->addButton(o, i);
     ui_.Option3[static_cast<std::size_t>(i)] = o;
   }
-  // Shown from top to bottom as wav, mp3, mid, then "aucun".
+  // Shown from left to right as wav, mp3, mid, then "aucun".
   for (int i : {k_son_wav, k_son_mp3, k_son_mid, k_son_aucun}) {
     g->addWidget(ui_.Option3[static_cast<std::size_t>(i)]);
   }

@@ -70,21 +70,21 @@ SectionPublication::SectionPublication(QWidget* parent, Dialogues& dialogues,
   etat_->setWordWrap(true);
   etat_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+  // One field per line: the section stands in the window's narrow first column.
   l->addWidget(nouveau_label(this, "Label_publication_adresse", "Adresse"), 0, 0);
-  l->addWidget(adresse_, 0, 1, 1, 3);
+  l->addWidget(adresse_, 0, 1);
   l->addWidget(nouveau_label(this, "Label_publication_utilisateur", "Utilisateur"), 1, 0);
   l->addWidget(utilisateur_, 1, 1);
-  l->addWidget(nouveau_label(this, "Label_publication_mot_de_passe", "Mot de passe"), 1, 2);
-  l->addWidget(mot_de_passe_, 1, 3);
+  l->addWidget(nouveau_label(this, "Label_publication_mot_de_passe", "Mot de passe"), 2, 0);
+  l->addWidget(mot_de_passe_, 2, 1);
+  l->addWidget(retenir_, 3, 0, 1, 2);
   auto* boutons = new QHBoxLayout;
-  boutons->addWidget(retenir_, 1);
-  boutons->addWidget(publier_);
-  boutons->addWidget(arreter_);
-  l->addLayout(boutons, 2, 0, 1, 4);
-  l->addWidget(avancement_, 3, 0, 1, 4);
-  l->addWidget(etat_, 4, 0, 1, 4);
+  boutons->addWidget(publier_, 1);
+  boutons->addWidget(arreter_, 1);
+  l->addLayout(boutons, 4, 0, 1, 2);
+  l->addWidget(avancement_, 5, 0, 1, 2);
+  l->addWidget(etat_, 6, 0, 1, 2);
   l->setColumnStretch(1, 1);
-  l->setColumnStretch(3, 1);
   if (parentWidget() != nullptr) finir_cadre(this);
 
   connect(publier_, &QPushButton::clicked, this, [this] { publier_click(); });
