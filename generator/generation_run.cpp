@@ -240,9 +240,9 @@ Status GenerationRun::preparer() {
     const std::string& nom = noms.noms[i];
     const std::size_t longueur = std::max(nom.size(), nom_page(nom).size());
     if (longueur > static_cast<std::size_t>(nom_max)) {
-      ecarter((*photos)[i], "son nom publié ferait " + std::to_string(longueur) +
-                                " octets, plus que les " + std::to_string(nom_max) +
-                                " que permet le système de fichiers",
+      ecarter((*photos)[i],
+              "son nom publié ferait " + std::to_string(longueur) + " octets, plus que les " +
+                  std::to_string(nom_max) + " que permet le système de fichiers",
               inventaire->videos[i]);
       continue;
     }
