@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtGlobal>
 
 #include "app/choix_dossier.h"
@@ -54,6 +55,7 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
       dialogues_(dialogues ? std::move(dialogues) : dialogues_systeme()),
       lieu_reglages_(lieu ? std::move(*lieu) : lieu_reglages_systeme(chemin_appli_)),
       lieux_(lieux_systeme()) {
+  inventaires_.setMaxThreadCount(1);
   construire();
   connecter_regles();
   regle_liens_auteur();
@@ -63,6 +65,8 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+  if (inventaire_annule_) inventaire_annule_->store(true);
+  inventaires_.waitForDone();
   // A box losing its focus as the children go would correct it on a half-destroyed window.
   for (QLineEdit* zone : {ui_.Text5, ui_.Text6}) disconnect(zone, nullptr, this, nullptr);
   if (execution_ != nullptr) {
@@ -266,22 +270,54 @@ void FenetrePrincipale::corriger_text6(bool dire) {
 
 void FenetrePrincipale::regle_dossier_photos(const QString& dossier) {
   const bool live = ui_.videos_live != nullptr && ui_.videos_live->isChecked();
-  // Each file's first bytes are read: a folder of thousands of photos takes a moment (10,000
-  // files: 0.3 s, 2 s from a cold disk), shown by the cursor.
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto inventaire = inventorier_medias(dossier.toStdString(), live);
-  QGuiApplication::restoreOverrideCursor();
-  nb_photos_ = inventaire.ok() ? inventaire->noms.size() : 0;
+  // The names alone say at once whether there is anything to publish; telling photos from
+  // videos reads every file, and comes after.
+  const auto noms = lister_photos(dossier.toStdString());
+  nb_photos_ = noms.ok() ? noms->size() : 0;
   // During a run the button stays off: the run re-enables it when it ends.
   ui_.lancer->setEnabled(execution_ == nullptr && nb_photos_ > 0);
-  // How many photos the run will take, before it starts; an empty folder says nothing, the
-  // button off tells it.
-  afficher_message(nb_photos_ > 0
-                       ? QString::fromStdString(annonce_photos_trouvees(
-                             *inventaire, {}, "case « Publier aussi les vidéos des Live Photos »"))
-                       : QString());
+  afficher_message({});
   ui_.Label8->montrer(dossier);
   ui_.Drive1->montrer_lieu_de(dossier);
+
+  if (inventaire_annule_) inventaire_annule_->store(true);
+  inventaire_annule_.reset();
+  const int no = ++inventaire_no_;
+  // An empty folder says nothing: the button off tells it.
+  if (nb_photos_ == 0) return;
+  auto annule = std::make_shared<std::atomic<bool>>(false);
+  inventaire_annule_ = annule;
+  // Said only when it takes a while, so that a small folder's count comes without a flicker.
+  QTimer::singleShot(300, this, [this, no, n = nb_photos_] {
+    if (no != inventaire_no_ || !inventaire_annule_ || execution_ != nullptr) return;
+    afficher_message(QString::fromUtf8("Lecture des %1 fichiers du dossier des photos…").arg(n));
+  });
+  inventaires_.start([this, annule, no, d = dossier.toStdString(), live] {
+    auto inventaire = inventorier_medias(d, live, annule.get());
+    if (annule->load()) return;
+    // The window waits for this task before it goes, so it is still there to be called.
+    QMetaObject::invokeMethod(
+        this, [this, no, inventaire = std::move(inventaire)] { inventaire_lu(no, inventaire); },
+        Qt::QueuedConnection);
+  });
+}
+
+void FenetrePrincipale::inventaire_lu(int no, const Result<Inventaire>& inventaire) {
+  if (no != inventaire_no_) return;
+  inventaire_annule_.reset();
+  nb_photos_ = inventaire.ok() ? inventaire->noms.size() : 0;
+  // A run started meanwhile says its own count.
+  if (execution_ != nullptr) return;
+  ui_.lancer->setEnabled(nb_photos_ > 0);
+  // How many photos and videos the run will take, before it starts.
+  if (!inventaire.ok()) {
+    afficher_message(QString::fromStdString(inventaire.error()));
+  } else if (nb_photos_ > 0) {
+    afficher_message(QString::fromStdString(annonce_photos_trouvees(
+        *inventaire, {}, "case « Publier aussi les vidéos des Live Photos »")));
+  } else {
+    afficher_message({});
+  }
 }
 
 void FenetrePrincipale::regle_dossier_web(const QString& dossier) {

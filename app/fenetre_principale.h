@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "app/controles.h"
 #include "app/dialogues.h"
 #include "generator/album_settings.h"
+#include "generator/inventaire_medias.h"
 #include "generator/reglages_album.h"
 #include "generator/reglages_ini.h"
 
@@ -108,6 +111,7 @@ class FenetrePrincipale : public QWidget {
   bool ouvrir_ou_signaler(const QString& chemin);
 
   // The run.
+  void inventaire_lu(int no, const Result<Inventaire>& inventaire);
   void lancer_click();
   void arreter_click();
   void activer_pour_realisation(bool actif);
@@ -123,6 +127,11 @@ class FenetrePrincipale : public QWidget {
   ColourScheme schema_;
   int format_pages_ = k_format_cadres;
   std::size_t nb_photos_ = 0;
+  // The photo folder's files are told apart away from the window's thread: a folder of
+  // thousands on a network share takes seconds. Only the last folder chosen is counted.
+  QThreadPool inventaires_;
+  std::shared_ptr<std::atomic<bool>> inventaire_annule_;
+  int inventaire_no_ = 0;
   Execution* execution_ = nullptr;
   QStringList avertissements_;
   bool fermer_apres_realisation_ = false;

@@ -67,13 +67,18 @@ Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
   return noms;
 }
 
-
-Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live) {
+Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live,
+                                      const std::atomic<bool>* arret) {
   auto noms = lister_photos(dossier);
   if (!noms.ok()) return echec(noms.error());
   const std::string racine = dossier.empty() || dossier.back() == '/' ? dossier : dossier + "/";
   std::vector<bool> videos;
-  for (const auto& nom : *noms) videos.push_back(est_video(racine + nom, nom));
+  for (const auto& nom : *noms) {
+    if (arret != nullptr && arret->load()) {
+      return echec("Lecture du dossier des photos « " + dossier + " » interrompue.");
+    }
+    videos.push_back(est_video(racine + nom, nom));
+  }
 
   // The photos by name without extension, letter case aside: a MOV of the same name is
   // the motion part of a Live Photo.

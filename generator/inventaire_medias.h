@@ -3,6 +3,7 @@
 // (a MOV beside a photo of the same name), which are not listed unless asked for.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ struct Inventaire {
 // only, sorted with letter case ignored. Fails when the folder cannot be read.
 Result<std::vector<std::string>> lister_photos(const std::string& dossier);
 
-// avec_live: the Live Photos' motion parts are listed as videos too.
-Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live);
+// avec_live: the Live Photos' motion parts are listed as videos too. Each file's first bytes
+// are read; `arret`, when given and set, ends the reading early with a failure (a window
+// that has moved on to another folder).
+Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live,
+                                      const std::atomic<bool>* arret = nullptr);
 
 }  // namespace galerion

@@ -459,12 +459,22 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(),
              QString::fromStdString(avec_barre(photos.path())));
     // The count before the run: what a HEIC-only folder from a phone needs to see.
-    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
-             QString::fromUtf8("1 photo trouvée."));
+    QTRY_COMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
+                 QString::fromUtf8("1 photo trouvée."));
     ecrire_fichier(photos.filePath("IMG_0001.HEIC"), "");
     QVERIFY(dir1->aller_a(vide.path()));
     QVERIFY(dir1->aller_a(photos.path()));
-    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString::fromUtf8("2 photos trouvées."));
+    QTRY_COMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
+                 QString::fromUtf8("2 photos trouvées."));
+    // The count of a folder left at once for an empty one never shows up late.
+    QTemporaryDir autre;
+    for (const char* nom : {"a.jpg", "b.jpg", "c.jpg"}) ecrire_fichier(autre.filePath(nom), "x");
+    QVERIFY(dir1->aller_a(autre.path()));
+    QVERIFY(dir1->aller_a(vide.path()));
+    QTest::qWait(400);
+    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
+    QVERIFY(!lancer->isEnabled());
+    QVERIFY(dir1->aller_a(photos.path()));
     // Videos told by their content; a MOV named as a photo is a Live Photo's motion part,
     // counted apart until the box publishes it.
     const QByteArray qt("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20);
@@ -474,12 +484,13 @@ class FenetreTest : public QObject {
     ecrire_fichier(photos.filePath("video.jpg"), mp4);
     QVERIFY(dir1->aller_a(vide.path()));
     QVERIFY(dir1->aller_a(photos.path()));
-    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
-             QString::fromUtf8("2 photos et 2 vidéos trouvées. 1 vidéo de Live Photo n'est pas "
-                               "publiée (case « Publier aussi les vidéos des Live Photos »)."));
+    QTRY_COMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
+                 QString::fromUtf8("2 photos et 2 vidéos trouvées. 1 vidéo de Live Photo n'est pas "
+                                   "publiée (case « Publier aussi les vidéos des Live "
+                                   "Photos »)."));
     cliquer(controle<QCheckBox>(f_.get(), "videos_live"));
-    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
-             QString::fromUtf8("2 photos et 3 vidéos trouvées."));
+    QTRY_COMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
+                 QString::fromUtf8("2 photos et 3 vidéos trouvées."));
     QVERIFY(f_->reglages().videos_live);
 
     QVERIFY(dir1->aller_a(vide.path()));
