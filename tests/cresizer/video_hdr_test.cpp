@@ -77,11 +77,13 @@ Pixels motif() {
   return p;
 }
 
-// The mean of the 20 x 20 pixels at the middle of a patch, away from its edges.
+// The mean of the 20 x 20 pixels at the middle of a patch, away from its edges, in a
+// picture of the pattern 240 high and as wide as its pixels' shape makes it.
 Couleur mesure(const Pixels& p, const Pastille& c) {
   Couleur m;
+  const int x0 = (c.x + 30) * p.largeur / 320;
   for (int y = c.y + 30; y < c.y + 50; ++y) {
-    for (int x = c.x + 30; x < c.x + 50; ++x) {
+    for (int x = x0; x < x0 + 20; ++x) {
       const std::uint8_t* q = &p.v[(static_cast<std::size_t>(y) * p.largeur + x) * 3];
       m.r += q[0] / 400.0;
       m.g += q[1] / 400.0;
@@ -97,7 +99,7 @@ Couleur mesure(const Pixels& p, const Pastille& c) {
 // patches greyed (saturation 0.4 to 0.8, hue up to 15 degrees off).
 std::vector<std::string> ecarts(const Pixels& image, const Pixels& sdr) {
   std::vector<std::string> e;
-  if (image.largeur != 320 || image.hauteur != 240 || image.canaux != 3) {
+  if (image.largeur < 320 || image.hauteur != 240 || image.canaux != 3) {
     return {"taille " + std::to_string(image.largeur) + " x " + std::to_string(image.hauteur)};
   }
   auto texte = [](const Couleur& c) {
@@ -144,16 +146,22 @@ std::string vers_hdr(const std::string& transfert) {
 }
 
 struct ClipHdr {
+  const char* id;
   const char* nom;
   const char* fichier;
+  int largeur = 320;  // as shown
 };
+
 void PrintTo(const ClipHdr& c, std::ostream* os) { *os << c.nom; }
 
 constexpr ClipHdr k_clips[] = {
-    {"HLG, HEVC 10 bits en MOV", "hlg.mov"},
-    {"PQ, HEVC 10 bits en MOV", "pq.mov"},
+    {"HlgHevc", "HLG, HEVC 10 bits en MOV", "hlg.mov"},
+    {"PqHevc", "PQ, HEVC 10 bits en MOV", "pq.mov"},
     // H.264 in 8-bit 4:2:0 within the size limit: an SDR clip like it would be copied.
-    {"HLG, H.264 8 bits en MP4", "hlg-h264.mp4"},
+    {"HlgH264", "HLG, H.264 8 bits en MP4", "hlg-h264.mp4"},
+    // Stored 366 wide, shown 325: the poster's odd width in square pixels is made after the
+    // tone mapping, as 4:2:0 samples cannot have it.
+    {"HlgPixelsNonCarres", "HLG, pixels de 8/9", "hlg-anamorphose.mov", 325},
 };
 
 class VideoHdr : public testing::TestWithParam<ClipHdr> {
@@ -177,6 +185,11 @@ class VideoHdr : public testing::TestWithParam<ClipHdr> {
              " -color_trc " +
              transfert + " -colorspace bt2020nc " + c + fichier);
     }
+    ffmpeg(source + " -vf scale=366:240,setsar=8/9," + vers_hdr("arib-std-b67") +
+           ",format=yuv420p10le -c:v libx265 -preset ultrafast"
+           " -x265-params log-level=error:lossless=1 -tag:v hvc1 -color_primaries bt2020"
+           " -color_trc arib-std-b67 -colorspace bt2020nc " +
+           c + "hlg-anamorphose.mov");
     ffmpeg(source + " -vf " + vers_hdr("arib-std-b67") +
            ",format=yuv420p -c:v libx264 -preset ultrafast -crf 10 -color_primaries bt2020"
            " -color_trc arib-std-b67 -colorspace bt2020nc " +
@@ -210,8 +223,8 @@ TEST_P(VideoHdr, VersionWebEtAfficheAuxCouleursDuSdr) {
   // clip read plainly, as if its code values were BT.709.
   ASSERT_EQ(sdr().largeur, 320);
   EXPECT_EQ(liste(ecarts(sdr(), sdr())), "");
-  ffmpeg("-ss 1 -i " + source.string() + " -frames:v 1 -pix_fmt rgb24 " +
-         (d_ / "brut.ppm").string());
+  ffmpeg("-ss 1 -i " + source.string() + " -frames:v 1 -vf scale=" +
+         std::to_string(GetParam().largeur) + ":240 -pix_fmt rgb24 " + (d_ / "brut.ppm").string());
   EXPECT_GE(ecarts(lire_pnm(d_ / "brut.ppm"), sdr()).size(), 4u);
 
   const fs::path web = d_ / "web.mp4", affiche = d_ / "affiche.jpg";
@@ -221,16 +234,15 @@ TEST_P(VideoHdr, VersionWebEtAfficheAuxCouleursDuSdr) {
             "codec_name=h264\npix_fmt=yuv420p\ncolor_space=bt709\ncolor_transfer=bt709\n"
             "color_primaries=bt709\n");
   ffmpeg("-ss 1 -i " + web.string() + " -frames:v 1 -pix_fmt rgb24 " + (d_ / "image.ppm").string());
-  EXPECT_EQ(liste(ecarts(lire_pnm(d_ / "image.ppm"), sdr())), "") << "version web";
-  EXPECT_EQ(liste(ecarts(decoder_jpeg(affiche), sdr())), "") << "affiche";
+  const Pixels image = lire_pnm(d_ / "image.ppm"), poster = decoder_jpeg(affiche);
+  EXPECT_EQ(image.largeur, GetParam().largeur / 2 * 2);
+  EXPECT_EQ(poster.largeur, GetParam().largeur);
+  EXPECT_EQ(liste(ecarts(image, sdr())), "") << "version web";
+  EXPECT_EQ(liste(ecarts(poster, sdr())), "") << "affiche";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, VideoHdr, testing::ValuesIn(k_clips),
-                         [](const testing::TestParamInfo<ClipHdr>& i) {
-                           return std::string(i.param.fichier[0] == 'p' ? "Pq" : "Hlg") +
-                                  (std::string(i.param.fichier).ends_with(".mp4") ? "H264"
-                                                                                  : "Hevc");
-                         });
+                         [](const testing::TestParamInfo<ClipHdr>& i) { return i.param.id; });
 
 }  // namespace
 }  // namespace cresizer_test

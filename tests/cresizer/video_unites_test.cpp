@@ -358,7 +358,7 @@ TEST(VersionWeb, HdrJamaisRecopieToujoursConvertiEnBt709) {
     const std::string tout = joindre(arguments_version_web(c.infos, p, "a.mov", "b.mp4"));
     // Scaled in the source's samples, before the tone mapping's floating point.
     EXPECT_NE(tout.find("-vf scale=" + std::to_string(c.largeur) + ":" + std::to_string(c.hauteur) +
-                        "," + filtre_vers_sdr(c.infos) + ",setsar=1 "),
+                        "," + filtre_vers_sdr(c.infos, SortieSdr::yuv420p) + ",setsar=1 "),
               std::string::npos)
         << tout;
     EXPECT_NE(tout.find("-color_primaries bt709 -color_trc bt709 -colorspace bt709 "),
@@ -415,15 +415,17 @@ TEST(VersionWeb, SdrGardeSesLignesDeCommande) {
   }
 }
 
-TEST(Affiche, HdrPasseParLaMemeConversionQueLaVideo) {
+TEST(Affiche, HdrPasseParLaMemeConversionQueLaVideoEnRgb) {
   InfosVideo infos = hdr("hevc", "yuv420p10le", 1920, 1080, "arib-std-b67");
-  EXPECT_NE(joindre(arguments_affiche("a.mov", infos, 1))
-                .find("-vf " + filtre_vers_sdr(infos) + ",setsar=1 "),
+  const std::string rgb = filtre_vers_sdr(infos, SortieSdr::rgb);
+  EXPECT_NE(joindre(arguments_affiche("a.mov", infos, 1)).find("-vf " + rgb + ",setsar=1 "),
             std::string::npos);
-  infos.sar_num = 4;
-  infos.sar_den = 3;
+  // Square pixels are made after the tone mapping: 1080 x 4/3 is 1440 but 1079 x 8/9 is odd.
+  infos.sar_num = 8;
+  infos.sar_den = 9;
+  infos.largeur = 2159;
   EXPECT_NE(joindre(arguments_affiche("a.mov", infos, 1))
-                .find("-vf scale=2560:1080," + filtre_vers_sdr(infos) + ",setsar=1 "),
+                .find("-vf " + rgb + ",scale=1919:1080,setsar=1 "),
             std::string::npos);
 }
 
@@ -453,11 +455,14 @@ TEST(ConversionHdr, SeulsDesNomsConnusEntrentDansLesFiltres) {
     infos.primaires = c.primaires;
     infos.matrice = c.matrice;
     infos.plage = c.plage;
-    const std::string f = filtre_vers_sdr(infos);
+    const std::string f = filtre_vers_sdr(infos, SortieSdr::yuv420p);
     EXPECT_EQ(f.rfind(c.entree, 0), 0u) << f;
     EXPECT_EQ(f.find("movie"), std::string::npos);
     EXPECT_EQ(std::count(f.begin(), f.end(), ','), 5) << f;  // six filters, none added
     EXPECT_TRUE(f.ends_with(",zscale=t=bt709:m=bt709:r=tv,format=yuv420p")) << f;
+    const std::string rgb = filtre_vers_sdr(infos, SortieSdr::rgb);
+    EXPECT_EQ(rgb.rfind(c.entree, 0), 0u) << rgb;
+    EXPECT_TRUE(rgb.ends_with(",zscale=t=bt709:r=pc,format=gbrp")) << rgb;
   }
 }
 

@@ -100,14 +100,14 @@ std::vector<std::string> arguments_affiche(const std::string& chemin, const Info
   std::vector<std::string> a{
       "-v", "error", "-nostdin", "-ss", instant(t), "-f", "mov", "-i", nom_pour_ffmpeg(chemin)};
   a.insert(a.end(), {"-map", "0:" + std::to_string(infos.index_video), "-frames:v", "1"});
-  // Pixels that are not square are made so, for the resampler's square ones; HDR goes
-  // through the web version's tone mapping, so that poster and video match.
-  std::string filtre;
+  // HDR goes through the web version's tone mapping, so that poster and video match; in
+  // RGB, and before the scale, which may give an odd width that 4:2:0 samples cannot have.
+  // Pixels that are not square are made so, for the resampler's square ones.
+  std::string filtre = infos.hdr() ? filtre_vers_sdr(infos, SortieSdr::rgb) : "";
   if (infos.sar_num != infos.sar_den) {
-    filtre = "scale=" + std::to_string(infos.largeur_affichee()) + ":" +
-             std::to_string(infos.hauteur_affichee());
+    filtre += (filtre.empty() ? "scale=" : ",scale=") + std::to_string(infos.largeur_affichee()) +
+              ":" + std::to_string(infos.hauteur_affichee());
   }
-  if (infos.hdr()) filtre += (filtre.empty() ? "" : ",") + filtre_vers_sdr(infos);
   if (!filtre.empty()) a.insert(a.end(), {"-vf", filtre + ",setsar=1"});
   a.insert(a.end(), {"-f", "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24", "pipe:1"});
   return a;

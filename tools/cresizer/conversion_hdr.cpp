@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 2> k_plages{"tv", "pc"};
 
 }  // namespace
 
-std::string filtre_vers_sdr(const InfosVideo& infos) {
+std::string filtre_vers_sdr(const InfosVideo& infos, SortieSdr sortie) {
   const std::string_view transfert =
       infos.transfert == "arib-std-b67" ? "arib-std-b67" : "smpte2084";
   // Linear light where 1.0 is HDR's diffuse white, 203 cd/m² (ITU-R BT.2408): a white wall,
@@ -43,8 +43,9 @@ std::string filtre_vers_sdr(const InfosVideo& infos) {
   f += ":rin=";
   f += parmi(infos.plage, k_plages, "tv");
   f += ":t=linear:npl=203,format=gbrpf32le,zscale=p=bt709,"
-       "tonemap=mobius:param=0.5:desat=0:peak=4.926,"
-       "zscale=t=bt709:m=bt709:r=tv,format=yuv420p";
+       "tonemap=mobius:param=0.5:desat=0:peak=4.926,";
+  f += sortie == SortieSdr::yuv420p ? "zscale=t=bt709:m=bt709:r=tv,format=yuv420p"
+                                    : "zscale=t=bt709:r=pc,format=gbrp";
   return f;
 }
 

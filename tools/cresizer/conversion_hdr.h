@@ -11,9 +11,14 @@
 
 namespace cresizer {
 
+enum class SortieSdr {
+  yuv420p,  // a video: limited range, 4:2:0 (which wants an even width and height)
+  rgb,      // a picture: full-range RGB (gbrp), any size
+};
+
 // The filters (ffmpeg's -vf syntax) that turn a decoded frame of this HDR stream into BT.709
-// (primaries, transfer, matrix), limited range, yuv420p. Built only from names of a fixed
-// list: what ffprobe read from the file never enters the filter graph as it is.
-std::string filtre_vers_sdr(const InfosVideo& infos);
+// (primaries, transfer and, for a video, matrix). Built only from names of a fixed list:
+// what ffprobe read from the file never enters the filter graph as it is.
+std::string filtre_vers_sdr(const InfosVideo& infos, SortieSdr sortie);
 
 }  // namespace cresizer

@@ -116,7 +116,9 @@ std::vector<std::string> arguments_version_web(const InfosVideo& infos, const Pl
     const std::string taille =
         "scale=" + std::to_string(plan.largeur) + ":" + std::to_string(plan.hauteur);
     a.insert(a.end(),
-             {"-vf", taille + (infos.hdr() ? "," + filtre_vers_sdr(infos) : "") + ",setsar=1",
+             {"-vf",
+              taille + (infos.hdr() ? "," + filtre_vers_sdr(infos, SortieSdr::yuv420p) : "") +
+                  ",setsar=1",
               "-c:v", "libx264", "-preset", k_preset_x264, "-crf", std::to_string(k_crf_x264),
               "-pix_fmt", "yuv420p"});
     if (infos.hdr()) {
