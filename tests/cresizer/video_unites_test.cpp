@@ -458,7 +458,7 @@ TEST(ConversionHdr, SeulsDesNomsConnusEntrentDansLesFiltres) {
     const std::string f = filtre_vers_sdr(infos, SortieSdr::yuv420p);
     EXPECT_EQ(f.rfind(c.entree, 0), 0u) << f;
     EXPECT_EQ(f.find("movie"), std::string::npos);
-    EXPECT_EQ(std::count(f.begin(), f.end(), ','), 5) << f;  // six filters, none added
+    EXPECT_EQ(std::count(f.begin(), f.end(), ','), 4) << f;  // five filters, none added
     EXPECT_TRUE(f.ends_with(",zscale=t=bt709:m=bt709:r=tv,format=yuv420p")) << f;
     const std::string rgb = filtre_vers_sdr(infos, SortieSdr::rgb);
     EXPECT_EQ(rgb.rfind(c.entree, 0), 0u) << rgb;
