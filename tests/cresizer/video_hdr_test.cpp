@@ -95,7 +95,7 @@ Couleur mesure(const Pixels& p, const Pastille& c) {
 
 // Where a picture's colours stray from those of the same pattern filmed in SDR; nothing when
 // they do not. A plainly read HDR frame (its code values taken for BT.709) strays on every
-// rule: diffuse white at 146 (PQ) to 189 (HLG), grey 16 to 24 levels dark, the saturated
+// rule: diffuse white at 146 (PQ) to 189 (HLG), grey 14 to 24 levels dark, the saturated
 // patches greyed (saturation 0.4 to 0.8, hue up to 15 degrees off).
 std::vector<std::string> ecarts(const Pixels& image, const Pixels& sdr) {
   std::vector<std::string> e;
