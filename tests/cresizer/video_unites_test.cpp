@@ -2,10 +2,12 @@
 // ffprobe's JSON, the plan of the web version, the poster's choice and the play mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tools/cresizer/affiche_video.h"
+#include "tools/cresizer/conversion_hdr.h"
 #include "tools/cresizer/json_borne.h"
 #include "tools/cresizer/marque_lecture.h"
 #include "tools/cresizer/sonde_video.h"
@@ -281,6 +283,187 @@ TEST(VersionWeb, ArgumentsDeFfmpeg) {
   EXPECT_NE(tout.find("-c:a aac -b:a 128k -ac 2"), std::string::npos) << tout;
   EXPECT_NE(tout.find("-movflags +faststart -f mp4 -y file:/s/.cresizer-1 "), std::string::npos)
       << tout;
+}
+
+TEST(Sonde, CouleursDuFluxEtHdr) {
+  const std::string long_nom(33, 'a');
+  const struct {
+    const char* nom;
+    std::string couleurs;
+    std::string transfert, primaires, matrice, plage;
+    bool hdr;
+  } cas[] = {
+      {"iPhone HLG",
+       R"("color_range": "tv", "color_space": "bt2020nc", "color_transfer": "arib-std-b67",
+          "color_primaries": "bt2020")",
+       "arib-std-b67", "bt2020", "bt2020nc", "tv", true},
+      {"HDR10 PQ", R"("color_transfer": "smpte2084", "color_primaries": "bt2020")", "smpte2084",
+       "bt2020", "", "", true},
+      {"SDR BT.709", R"("color_transfer": "bt709", "color_space": "bt709")", "bt709", "", "bt709",
+       "", false},
+      {"10 bits BT.2020 sans HDR", R"("color_transfer": "bt2020-10")", "bt2020-10", "", "", "",
+       false},
+      {"non étiqueté", "", "", "", "", "", false},
+      {"inconnu", R"("color_transfer": "unknown", "color_range": "unknown")", "", "", "", "",
+       false},
+      {"nom trop long", R"("color_transfer": ")" + long_nom + "\"", "", "", "", "", false},
+      {"pas un texte", R"("color_transfer": 16)", "", "", "", "", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::string json = R"({"streams": [{"codec_type": "video", "width": 4, "height": 2)";
+    if (!c.couleurs.empty()) json += ", " + c.couleurs;
+    json += "}]}";
+    const auto infos = lire_sonde("v.mov", json);
+    ASSERT_TRUE(infos) << infos.error();
+    EXPECT_EQ(infos->transfert, c.transfert);
+    EXPECT_EQ(infos->primaires, c.primaires);
+    EXPECT_EQ(infos->matrice, c.matrice);
+    EXPECT_EQ(infos->plage, c.plage);
+    EXPECT_EQ(infos->hdr(), c.hdr);
+  }
+}
+
+InfosVideo hdr(const char* codec, const char* pix_fmt, int largeur, int hauteur,
+               const char* transfert) {
+  InfosVideo i{0, 1, codec, pix_fmt, largeur, hauteur, 0, true, "aac", 2, 2};
+  i.transfert = transfert;
+  i.primaires = "bt2020";
+  i.matrice = "bt2020nc";
+  i.plage = "tv";
+  return i;
+}
+
+std::string joindre(const std::vector<std::string>& a) {
+  std::string t;
+  for (const auto& x : a) t += x + " ";
+  return t;
+}
+
+TEST(VersionWeb, HdrJamaisRecopieToujoursConvertiEnBt709) {
+  const struct {
+    const char* nom;
+    InfosVideo infos;
+    int largeur, hauteur;
+  } cas[] = {
+      {"HLG H.264 8 bits, petit", hdr("h264", "yuv420p", 640, 360, "arib-std-b67"), 640, 360},
+      {"PQ HEVC 10 bits 4K", hdr("hevc", "yuv420p10le", 3840, 2160, "smpte2084"), 1280, 720},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const PlanWeb p = plan_web(c.infos);
+    EXPECT_FALSE(p.copie_video);
+    EXPECT_TRUE(p.copie_son);
+    EXPECT_EQ(p.largeur, c.largeur);
+    const std::string tout = joindre(arguments_version_web(c.infos, p, "a.mov", "b.mp4"));
+    // Scaled in the source's samples, before the tone mapping's floating point.
+    EXPECT_NE(tout.find("-vf scale=" + std::to_string(c.largeur) + ":" + std::to_string(c.hauteur) +
+                        "," + filtre_vers_sdr(c.infos, SortieSdr::yuv420p) + ",setsar=1 "),
+              std::string::npos)
+        << tout;
+    EXPECT_NE(tout.find("-color_primaries bt709 -color_trc bt709 -colorspace bt709 "),
+              std::string::npos)
+        << tout;
+    EXPECT_NE(tout.find("-c:a copy"), std::string::npos) << tout;
+  }
+}
+
+// The command lines of SDR clips, whatever their colour tags say, as they were before HDR
+// was told apart.
+TEST(VersionWeb, SdrGardeSesLignesDeCommande) {
+  const std::vector<std::string> debut{"-v",         "error",         "-nostdin",
+                                       "-nostats",   "-progress",     "pipe:1",
+                                       "-f",         "mov",           "-i",
+                                       "file:a.mov", "-map",          "0:0",
+                                       "-map",       "0:1",           "-map_metadata",
+                                       "-1",         "-map_chapters", "-1"};
+  const std::vector<std::string> fin{"-movflags", "+faststart", "-f", "mp4", "-y", "file:b.mp4"};
+  for (const char* transfert : {"", "bt709", "smpte170m", "bt2020-10"}) {
+    SCOPED_TRACE(transfert);
+    InfosVideo encodee{0, 1, "hevc", "yuv420p", 1920, 1080, 0, true, "aac", 2, 2};
+    encodee.transfert = transfert;
+    std::vector<std::string> attendu = debut;
+    attendu.insert(attendu.end(),
+                   {"-vf", "scale=1280:720,setsar=1", "-c:v", "libx264", "-preset", "veryfast",
+                    "-crf", "23", "-pix_fmt", "yuv420p", "-fpsmax", "60", "-c:a", "copy"});
+    attendu.insert(attendu.end(), fin.begin(), fin.end());
+    EXPECT_EQ(arguments_version_web(encodee, plan_web(encodee), "a.mov", "b.mp4"), attendu);
+
+    InfosVideo copiee = encodee;
+    copiee.codec = "h264";
+    copiee.largeur = 1280;
+    copiee.hauteur = 720;
+    attendu = debut;
+    attendu.insert(attendu.end(), {"-c:v", "copy", "-c:a", "copy"});
+    attendu.insert(attendu.end(), fin.begin(), fin.end());
+    EXPECT_EQ(arguments_version_web(copiee, plan_web(copiee), "a.mov", "b.mp4"), attendu);
+
+    InfosVideo anamorphosee{0, -1, "mpeg4", "yuv420p", 720, 480, 0, false, "", 0, 2, 8, 9};
+    anamorphosee.transfert = transfert;
+    const std::vector<std::string> debut_affiche{
+        "-v", "error",      "-nostdin", "-ss", "1.000",     "-f", "mov",
+        "-i", "file:a.mov", "-map",     "0:0", "-frames:v", "1"};
+    const std::vector<std::string> fin_affiche{"-f",       "image2pipe", "-c:v",  "ppm",
+                                               "-pix_fmt", "rgb24",      "pipe:1"};
+    attendu = debut_affiche;
+    attendu.insert(attendu.end(), fin_affiche.begin(), fin_affiche.end());
+    EXPECT_EQ(arguments_affiche("a.mov", encodee, 1), attendu);
+    attendu = debut_affiche;
+    attendu.insert(attendu.end(), {"-vf", "scale=640:480,setsar=1"});
+    attendu.insert(attendu.end(), fin_affiche.begin(), fin_affiche.end());
+    EXPECT_EQ(arguments_affiche("a.mov", anamorphosee, 1), attendu);
+  }
+}
+
+TEST(Affiche, HdrPasseParLaMemeConversionQueLaVideoEnRgb) {
+  InfosVideo infos = hdr("hevc", "yuv420p10le", 1920, 1080, "arib-std-b67");
+  const std::string rgb = filtre_vers_sdr(infos, SortieSdr::rgb);
+  EXPECT_NE(joindre(arguments_affiche("a.mov", infos, 1)).find("-vf " + rgb + ",setsar=1 "),
+            std::string::npos);
+  // Square pixels are made after the tone mapping: 1080 x 4/3 is 1440 but 1079 x 8/9 is odd.
+  infos.sar_num = 8;
+  infos.sar_den = 9;
+  infos.largeur = 2159;
+  EXPECT_NE(joindre(arguments_affiche("a.mov", infos, 1))
+                .find("-vf " + rgb + ",scale=1919:1080,setsar=1 "),
+            std::string::npos);
+}
+
+TEST(ConversionHdr, SeulsDesNomsConnusEntrentDansLesFiltres) {
+  const struct {
+    const char* nom;
+    const char* transfert;
+    const char* primaires;
+    const char* matrice;
+    const char* plage;
+    const char* entree;  // what the first filter is told of the source
+  } cas[] = {
+      {"HLG BT.2020", "arib-std-b67", "bt2020", "bt2020nc", "tv",
+       "zscale=tin=arib-std-b67:pin=bt2020:min=bt2020nc:rin=tv:"},
+      {"PQ P3 pleine plage", "smpte2084", "smpte432", "bt709", "pc",
+       "zscale=tin=smpte2084:pin=smpte432:min=bt709:rin=pc:"},
+      {"PQ non étiqueté", "smpte2084", "", "", "",
+       "zscale=tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv:"},
+      // A crafted file's tags must not add filters (movie= reads any file).
+      {"noms hostiles", "smpte2084", "bt2020,movie=/etc/passwd", "bt709:t=linear", "tv[x]",
+       "zscale=tin=smpte2084:pin=bt2020:min=bt2020nc:rin=tv:"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    InfosVideo infos{0, -1, "hevc", "yuv420p10le", 64, 64, 0, false, "", 0, 1};
+    infos.transfert = c.transfert;
+    infos.primaires = c.primaires;
+    infos.matrice = c.matrice;
+    infos.plage = c.plage;
+    const std::string f = filtre_vers_sdr(infos, SortieSdr::yuv420p);
+    EXPECT_EQ(f.rfind(c.entree, 0), 0u) << f;
+    EXPECT_EQ(f.find("movie"), std::string::npos);
+    EXPECT_EQ(std::count(f.begin(), f.end(), ','), 4) << f;  // five filters, none added
+    EXPECT_TRUE(f.ends_with(",zscale=t=bt709:m=bt709:r=tv,format=yuv420p")) << f;
+    const std::string rgb = filtre_vers_sdr(infos, SortieSdr::rgb);
+    EXPECT_EQ(rgb.rfind(c.entree, 0), 0u) << rgb;
+    EXPECT_TRUE(rgb.ends_with(",zscale=t=bt709:r=pc,format=gbrp")) << rgb;
+  }
 }
 
 TEST(Affiche, InstantsEssayesDansLaDuree) {

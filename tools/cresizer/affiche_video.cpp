@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "tools/cresizer/conversion_hdr.h"
 #include "tools/cresizer/programme_externe.h"
 #include "tools/cresizer/source_image.h"
 
@@ -92,26 +93,34 @@ std::optional<Plan> lire_ppm(std::span<const std::uint8_t> o) {
   return p;
 }
 
+std::vector<std::string> arguments_affiche(const std::string& chemin, const InfosVideo& infos,
+                                           double t) {
+  // Seeking before the input decodes from the key frame before t up to t. The frame
+  // comes upright (ffmpeg applies the display matrix when it decodes).
+  std::vector<std::string> a{
+      "-v", "error", "-nostdin", "-ss", instant(t), "-f", "mov", "-i", nom_pour_ffmpeg(chemin)};
+  a.insert(a.end(), {"-map", "0:" + std::to_string(infos.index_video), "-frames:v", "1"});
+  // HDR goes through the web version's tone mapping, so that poster and video match; in
+  // RGB, and before the scale, which may give an odd width that 4:2:0 samples cannot have.
+  // Pixels that are not square are made so, for the resampler's square ones.
+  std::string filtre = infos.hdr() ? filtre_vers_sdr(infos, SortieSdr::rgb) : "";
+  if (infos.sar_num != infos.sar_den) {
+    filtre += (filtre.empty() ? "scale=" : ",scale=") + std::to_string(infos.largeur_affichee()) +
+              ":" + std::to_string(infos.hauteur_affichee());
+  }
+  if (!filtre.empty()) a.insert(a.end(), {"-vf", filtre + ",setsar=1"});
+  a.insert(a.end(), {"-f", "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24", "pipe:1"});
+  return a;
+}
+
 galerion::Result<Plan> extraire_affiche(const std::string& chemin, const InfosVideo& infos) {
   const std::string programme = programme_video("ffmpeg", "GALERION_FFMPEG");
   std::optional<Plan> meilleure;
   double meilleure_moyenne = -1;
   for (double t : instants_affiche(infos.duree)) {
     Lancement l;
-    // Seeking before the input decodes from the key frame before t up to t. The frame
-    // comes upright (ffmpeg applies the display matrix when it decodes).
-    l.arguments = {programme,  "-v", "error", "-nostdin", "-ss",
-                   instant(t), "-f", "mov",   "-i",       nom_pour_ffmpeg(chemin)};
-    l.arguments.insert(l.arguments.end(),
-                       {"-map", "0:" + std::to_string(infos.index_video), "-frames:v", "1"});
-    if (infos.sar_num != infos.sar_den) {
-      // Pixels that are not square are made so, for the resampler's square ones.
-      l.arguments.insert(l.arguments.end(),
-                         {"-vf", "scale=" + std::to_string(infos.largeur_affichee()) + ":" +
-                                     std::to_string(infos.hauteur_affichee()) + ",setsar=1"});
-    }
-    l.arguments.insert(l.arguments.end(),
-                       {"-f", "image2pipe", "-c:v", "ppm", "-pix_fmt", "rgb24", "pipe:1"});
+    l.arguments = arguments_affiche(chemin, infos, t);
+    l.arguments.insert(l.arguments.begin(), programme);
     l.sortie_max = 64 + 3 * k_pixels_max;
     auto fin = executer_programme(l);
     if (!fin) return galerion::echec(fin.error());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "generator/result.h"
@@ -28,6 +29,11 @@ bool image_vide(const Luminosite& l);
 // A binary PPM (P6, 8 bits) as an RGB plane; nothing when malformed or beyond the pixel
 // limit of photos.
 std::optional<Plan> lire_ppm(std::span<const std::uint8_t> octets);
+
+// ffmpeg's arguments (without the program) for the frame at `instant` seconds, upright, as
+// a PPM on its standard output.
+std::vector<std::string> arguments_affiche(const std::string& chemin, const InfosVideo& infos,
+                                           double instant);
 
 // The poster of the video at `chemin`, upright; a French message naming the file when no
 // frame could be decoded.

@@ -27,6 +27,15 @@ const std::string* texte(const ValeurJson* v) {
   return v != nullptr && v->type == ValeurJson::Type::texte ? &v->texte : nullptr;
 }
 
+// ffmpeg's names of colour properties are short words; anything longer is no such name.
+constexpr std::size_t k_nom_couleur_max = 32;
+
+std::string nom_couleur(const ValeurJson* v) {
+  const std::string* t = texte(v);
+  if (t == nullptr || t->size() > k_nom_couleur_max || *t == "unknown") return {};
+  return *t;
+}
+
 // A number that ffprobe writes either as a number or as a string ("2.040000").
 std::optional<double> nombre(const ValeurJson* v) {
   if (v == nullptr) return std::nullopt;
@@ -89,6 +98,8 @@ int InfosVideo::largeur_carree() const {
   return static_cast<int>(std::clamp<long>(l, 1, 65535));
 }
 
+bool InfosVideo::hdr() const { return transfert == "smpte2084" || transfert == "arib-std-b67"; }
+
 bool est_video(std::span<const std::uint8_t> tete) {
   if (tete.size() < 12) return false;
   const std::uint32_t taille = (std::uint32_t{tete[0]} << 24) | (std::uint32_t{tete[1]} << 16) |
@@ -139,6 +150,10 @@ galerion::Result<InfosVideo> lire_sonde(const std::string& chemin, std::string_v
       if (const auto d = nombre(f.membre("duration")); d && std::isfinite(*d) && *d > 0) {
         infos.duree = *d;
       }
+      infos.transfert = nom_couleur(f.membre("color_transfer"));
+      infos.primaires = nom_couleur(f.membre("color_primaries"));
+      infos.matrice = nom_couleur(f.membre("color_space"));
+      infos.plage = nom_couleur(f.membre("color_range"));
     } else if (*type == "audio" && !infos.son) {
       infos.son = true;
       infos.index_son = entier(f.membre("index"));

@@ -1,6 +1,8 @@
 // What the resizer knows of a video: that a file is one (by its content: an ISOBMFF or
 // QuickTime file that is not a HEIF still image), and what ffprobe says of it (the first
-// video stream, the first audio stream, the rotation to show it with, the duration).
+// video stream, the first audio stream, the rotation to show it with, the duration, and how
+// its colours are coded: a phone films in HDR, whose code values mean other light than
+// those of ordinary (SDR) video).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,16 @@ struct InfosVideo {
   // Shape of a stored pixel, width over height (a camcorder's 720 x 576 is shown 4:3).
   int sar_num = 1;
   int sar_den = 1;
+  // How the first video stream codes its colours, as ffprobe names them ("bt709",
+  // "bt2020", "arib-std-b67", "smpte2084", "bt2020nc", "tv"); empty when unknown.
+  std::string transfert{};  // color_transfer
+  std::string primaires{};  // color_primaries
+  std::string matrice{};    // color_space
+  std::string plage{};      // color_range
+
+  // High dynamic range: a PQ (HDR10) or HLG transfer, which the web's 8-bit BT.709 video
+  // cannot carry as it is.
+  bool hdr() const;
 
   // The width in square pixels, before the rotation.
   int largeur_carree() const;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tools/cresizer/conversion_hdr.h"
 #include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/programme_externe.h"
 
@@ -72,7 +73,8 @@ PlanWeb plan_web(const InfosVideo& infos) {
   const int cote = std::max(l, h);
   const bool tient = cote <= k_cote_video_max;
   // Browsers play H.264 in 8-bit 4:2:0 everywhere; 10-bit or 4:2:2 H.264 they often do not.
-  plan.copie_video = infos.codec == "h264" && infos.pix_fmt == "yuv420p" && tient;
+  // HDR is never copied: its colours need converting, even in 8-bit H.264.
+  plan.copie_video = infos.codec == "h264" && infos.pix_fmt == "yuv420p" && tient && !infos.hdr();
   plan.copie_son = infos.son && infos.codec_son == "aac";
   if (plan.copie_video) {
     plan.largeur = l;
@@ -109,11 +111,20 @@ std::vector<std::string> arguments_version_web(const InfosVideo& infos, const Pl
   } else {
     // ffmpeg turns the decoded frames upright before the filters, so the scale is that of
     // the picture as shown, and the output carries no rotation.
-    a.insert(a.end(), {"-vf",
-                       "scale=" + std::to_string(plan.largeur) + ":" +
-                           std::to_string(plan.hauteur) + ",setsar=1",
-                       "-c:v", "libx264", "-preset", k_preset_x264, "-crf",
-                       std::to_string(k_crf_x264), "-pix_fmt", "yuv420p"});
+    // HDR is scaled first, in its 10-bit samples: the tone mapping works in floating point,
+    // on as few pixels as possible.
+    const std::string taille =
+        "scale=" + std::to_string(plan.largeur) + ":" + std::to_string(plan.hauteur);
+    a.insert(a.end(),
+             {"-vf",
+              taille + (infos.hdr() ? "," + filtre_vers_sdr(infos, SortieSdr::yuv420p) : "") +
+                  ",setsar=1",
+              "-c:v", "libx264", "-preset", k_preset_x264, "-crf", std::to_string(k_crf_x264),
+              "-pix_fmt", "yuv420p"});
+    if (infos.hdr()) {
+      a.insert(a.end(),
+               {"-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709"});
+    }
     // A slow-motion clip filmed at 240 frames a second plays at normal speed on the web:
     // beyond 60 the frames would cost the encoder without showing more.
     a.insert(a.end(), {"-fpsmax", "60"});

@@ -1,8 +1,9 @@
 // A video's web version: H.264 (yuv420p) and AAC in MP4, index at the front (faststart) so
 // that a browser starts playing before the whole file has come, at most 1280 px on the long
 // side, upright. A video that already fits is copied stream for stream (remuxed), never
-// encoded again. Made by ffmpeg into a temporary file of the destination's folder, stamped
-// with the box of the incremental rule, then renamed over the destination.
+// encoded again; an HDR video never fits, and is tone-mapped to BT.709 (conversion_hdr.h).
+// Made by ffmpeg into a temporary file of the destination's folder, stamped with the box of
+// the incremental rule, then renamed over the destination.
 #pragma once
 
 #include <functional>
