@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 namespace cresizer_test {
@@ -65,6 +66,14 @@ Execution executer(const std::vector<std::string>& arguments) { return lancer(ar
 std::string sortie_programme(const std::vector<std::string>& arguments) {
   const Execution e = lancer(arguments, 1);
   return e.code == 0 ? e.erreurs : std::string();
+}
+
+void ffmpeg(const std::string& ligne) {
+  std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-y"};
+  std::istringstream mots(ligne);
+  for (std::string mot; mots >> mot;) arguments.push_back(mot);
+  const Execution e = executer(arguments);
+  ASSERT_EQ(e.code, 0) << e.erreurs;
 }
 
 Identite identite(const fs::path& p) {

@@ -46,6 +46,9 @@ Execution executer(const std::vector<std::string>& arguments);
 std::string sortie_programme(const std::vector<std::string>& arguments);
 // Runs the built cresizer.
 Execution cresizer(const std::vector<std::string>& arguments);
+// Runs ffmpeg, quiet and overwriting, with these arguments separated by blanks (the tests'
+// paths have none); a failure fails the test.
+void ffmpeg(const std::string& ligne);
 
 // A file's inode and modification time: an output left in place keeps both.
 struct Identite {

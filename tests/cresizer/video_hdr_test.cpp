@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,15 +14,6 @@
 
 namespace cresizer_test {
 namespace {
-
-// Runs ffmpeg with these arguments, separated by blanks (the test's paths have none).
-void ffmpeg(const std::string& ligne) {
-  std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-y"};
-  std::istringstream mots(ligne);
-  for (std::string mot; mots >> mot;) arguments.push_back(mot);
-  const Execution e = executer(arguments);
-  ASSERT_EQ(e.code, 0) << e.erreurs;
-}
 
 // What ffprobe says of the first video stream, "key=value" lines.
 std::string proprietes(const fs::path& p) {

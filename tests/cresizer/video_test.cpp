@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,15 +25,6 @@ namespace cresizer_test {
 namespace {
 
 using cresizer::ValeurJson;
-
-// Runs ffmpeg with these arguments, separated by blanks (the test's paths have none).
-void ffmpeg(const std::string& ligne) {
-  std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-y"};
-  std::istringstream mots(ligne);
-  for (std::string mot; mots >> mot;) arguments.push_back(mot);
-  const Execution e = executer(arguments);
-  ASSERT_EQ(e.code, 0) << e.erreurs;
-}
 
 // ffprobe's view of a file: its streams and format.
 ValeurJson sonde(const fs::path& p) {
