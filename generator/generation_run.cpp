@@ -86,7 +86,7 @@ void pour_chaque_entree(const std::string& dossier, F f) {
   }
 }
 
-// "2 photos et 1 vidéo ne sont pas dans le site : ", then each file and why.
+// "2 photos et 1 vidéo ne sont pas dans le site : ", then the files and why.
 std::string absents(const std::vector<EchecImage>& echecs) {
   std::size_t videos = 0;
   for (const auto& e : echecs) videos += e.video ? 1 : 0;
@@ -99,9 +99,15 @@ std::string absents(const std::vector<EchecImage>& echecs) {
   if (photos > 0 && videos > 0) texte += " et ";
   if (videos > 0) texte += compte(videos, "vidéo");
   texte += echecs.size() == 1 ? " n'est pas dans le site : " : " ne sont pas dans le site : ";
-  for (std::size_t i = 0; i < echecs.size(); ++i) {
+  // One line: the first few are named, the end account lists them all.
+  constexpr std::size_t k_nommes = 5;
+  for (std::size_t i = 0; i < echecs.size() && i < k_nommes; ++i) {
     if (i != 0) texte += " ; ";
     texte += "« " + fs::path(echecs[i].photo).filename().string() + " » (" + echecs[i].raison + ")";
+  }
+  if (echecs.size() > k_nommes) {
+    const std::size_t autres = echecs.size() - k_nommes;
+    texte += " ; et " + std::to_string(autres) + (autres > 1 ? " autres" : " autre");
   }
   return texte;
 }

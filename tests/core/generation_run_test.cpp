@@ -120,6 +120,22 @@ TEST_F(Realisation, UnePhotoSansImageEstAbsenteDeToutesLesPages) {
   EXPECT_EQ(journal.fait, journal.total);
 }
 
+// The end line names five of the photos left out and counts the others; the account
+// (Bilan::echecs) keeps them all.
+TEST(RealisationMessage, CinqPhotosAbsentesNommeesLesAutresComptees) {
+  Montage m({"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg", "9.jpg"});
+  for (const char* p : {"2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg"}) {
+    m.pool.echouer.insert(m.photos.str() + p);
+  }
+  const Bilan bilan = m.lancer();
+  EXPECT_EQ(bilan.echecs.size(), 7u);
+  EXPECT_NE(bilan.message.find("7 photos ne sont pas dans le site : « 2.jpg »"), std::string::npos)
+      << bilan.message;
+  EXPECT_NE(bilan.message.find("« 6.jpg »"), std::string::npos) << bilan.message;
+  EXPECT_EQ(bilan.message.find("« 7.jpg »"), std::string::npos) << bilan.message;
+  EXPECT_TRUE(bilan.message.ends_with(" ; et 2 autres")) << bilan.message;
+}
+
 TEST_F(Realisation, AucunePhotoPubliable) {
   for (const char* p : {"b.jpg", "A.JPG", "c.jpeg"}) pool.echouer.insert(photos.str() + p);
   const Bilan bilan = lancer();
