@@ -292,8 +292,8 @@ void FenetrePrincipale::regle_dossier_photos(const QString& dossier) {
     if (no != inventaire_no_ || !inventaire_annule_ || execution_ != nullptr) return;
     afficher_message(QString::fromUtf8("Lecture des %1 fichiers du dossier des photos…").arg(n));
   });
-  inventaires_.start([this, annule, no, d = dossier.toStdString(), live] {
-    auto inventaire = inventorier_medias(d, live, annule.get());
+  inventaires_.start([this, annule, no, d = dossier.toStdString(), n = *noms, live] {
+    auto inventaire = inventorier_medias(d, n, live, annule.get());
     if (annule->load()) return;
     // The window waits for this task before it goes, so it is still there to be called.
     QMetaObject::invokeMethod(

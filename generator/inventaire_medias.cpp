@@ -69,11 +69,17 @@ Result<std::vector<std::string>> lister_photos(const std::string& dossier) {
 
 Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live,
                                       const std::atomic<bool>* arret) {
-  auto noms = lister_photos(dossier);
+  const auto noms = lister_photos(dossier);
   if (!noms.ok()) return echec(noms.error());
+  return inventorier_medias(dossier, *noms, avec_live, arret);
+}
+
+Result<Inventaire> inventorier_medias(const std::string& dossier,
+                                      const std::vector<std::string>& noms, bool avec_live,
+                                      const std::atomic<bool>* arret) {
   const std::string racine = dossier.empty() || dossier.back() == '/' ? dossier : dossier + "/";
   std::vector<bool> videos;
-  for (const auto& nom : *noms) {
+  for (const auto& nom : noms) {
     if (arret != nullptr && arret->load()) {
       return echec("Lecture du dossier des photos « " + dossier + " » interrompue.");
     }
@@ -83,12 +89,12 @@ Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live
   // The photos by name without extension, letter case aside: a MOV of the same name is
   // the motion part of a Live Photo.
   std::map<std::string, int> photos;
-  for (std::size_t i = 0; i < noms->size(); ++i) {
-    if (!videos[i]) ++photos[sans_extension((*noms)[i])];
+  for (std::size_t i = 0; i < noms.size(); ++i) {
+    if (!videos[i]) ++photos[sans_extension(noms[i])];
   }
   Inventaire inv;
-  for (std::size_t i = 0; i < noms->size(); ++i) {
-    const std::string& nom = (*noms)[i];
+  for (std::size_t i = 0; i < noms.size(); ++i) {
+    const std::string& nom = noms[i];
     const bool mouvement = videos[i] && en_minuscules(fs::path(nom).extension().string()) == ".mov" &&
                            photos.count(sans_extension(nom)) != 0;
     if (mouvement && !avec_live) {

@@ -29,5 +29,9 @@ Result<std::vector<std::string>> lister_photos(const std::string& dossier);
 // that has moved on to another folder).
 Result<Inventaire> inventorier_medias(const std::string& dossier, bool avec_live,
                                       const std::atomic<bool>* arret = nullptr);
+// The same for names lister_photos already gave for that folder.
+Result<Inventaire> inventorier_medias(const std::string& dossier,
+                                      const std::vector<std::string>& noms, bool avec_live,
+                                      const std::atomic<bool>* arret = nullptr);
 
 }  // namespace galerion
