@@ -7,11 +7,13 @@
 
 namespace galerion {
 
-Execution::Execution(AlbumSettings reglages, std::string chemin_appli, QObject* parent)
+Execution::Execution(AlbumSettings reglages, std::string chemin_appli, AccordDossierSite accord,
+                     QObject* parent)
     : QObject(parent), pool_(creer_pool_processus(chemin_appli + "cresizer")) {
   qRegisterMetaType<Bilan>();
   run_ = std::make_unique<GenerationRun>(std::move(reglages), std::move(chemin_appli),
                                          static_cast<RunObserver&>(*this), *pool_);
+  run_->accorder(accord);
 }
 
 Execution::~Execution() {

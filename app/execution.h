@@ -12,21 +12,23 @@
 #include <thread>
 
 #include "generator/album_settings.h"
+#include "generator/generation_run.h"
 #include "generator/run_observer.h"
 
 Q_DECLARE_METATYPE(galerion::Bilan)
 
 namespace galerion {
 
-class GenerationRun;
 class ResizerPool;
 
 class Execution : public QObject, private RunObserver {
   Q_OBJECT
 
  public:
-  // reglages: the snapshot the run works on; chemin_appli: program folder, trailing "/".
-  Execution(AlbumSettings reglages, std::string chemin_appli, QObject* parent = nullptr);
+  // reglages: the snapshot the run works on; chemin_appli: program folder, trailing "/";
+  // accord: what the owner agreed to about the site folder.
+  Execution(AlbumSettings reglages, std::string chemin_appli, AccordDossierSite accord,
+            QObject* parent = nullptr);
   // Asks the run to stop and waits for the worker.
   ~Execution() override;
 

@@ -18,6 +18,7 @@
 #include "app/controles.h"
 #include "app/dialogues.h"
 #include "generator/album_settings.h"
+#include "generator/generation_run.h"
 #include "generator/inventaire_medias.h"
 #include "generator/reglages_album.h"
 #include "generator/reglages_ini.h"
@@ -138,6 +139,8 @@ class FenetrePrincipale : public QWidget {
   bool arret_demande_ = false;
   int format_realise_ = k_format_cadres;  // the last run's format and site folder
   QString rep_web_realise_;
+  // The owner's word about the site folder, for the run that follows the question only.
+  AccordDossierSite accord_;
   std::unique_ptr<LiaisonCouleurs> couleurs_;
 };
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 #include "app/choix_dossier.h"
 #include "app/construction_outils.h"
@@ -26,10 +27,9 @@ void FenetrePrincipale::lancer_click() {
   // The number boxes as their rules make them, even when the click came while typing.
   corriger_text5(true);
   corriger_text6(true);
-  const std::string question =
-      question_dossier_site(ui_.Dir2->dossier().toStdString(), ui_.Dir1->dossier().toStdString());
-  if (!question.empty() && !dialogues_->confirmer(this, QString::fromStdString(question))) {
-    afficher_message(u8("Réalisation annulée : choisissez un autre dossier pour le site."));
+  if (const auto refus = refus_dossier_site(ui_.Dir2->dossier().toStdString(),
+                                            ui_.Dir1->dossier().toStdString())) {
+    signaler_refus(QString::fromStdString(*refus));
     return;
   }
 
@@ -50,7 +50,7 @@ void FenetrePrincipale::lancer_click() {
   rep_web_realise_ = ui_.Dir2->dossier();
 
   // The run works on a snapshot: controls left enabled only change the next run.
-  execution_ = new Execution(reglages(), chemin_appli_, this);
+  execution_ = new Execution(reglages(), chemin_appli_, std::exchange(accord_, {}), this);
   connect(execution_, &Execution::message_recu, this, &FenetrePrincipale::afficher_message,
           Qt::QueuedConnection);
   connect(
@@ -134,6 +134,18 @@ void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
   execution_ = nullptr;
 
   activer_pour_realisation(true);
+  if (const std::string question = question_accord_dossier(rep_web_realise_.toStdString(), bilan);
+      !question.empty() && !fermer_apres_realisation_) {
+    // The run stopped before writing anything: it starts again once the owner agrees.
+    if (dialogues_->confirmer(this, QString::fromStdString(question))) {
+      accord_ = {.remplacer = true, .dossier_occupe = true};
+      lancer_click();
+      return;
+    }
+    afficher_message(u8("Réalisation annulée : rien n'a été écrit dans le dossier du site."));
+    emit realisation_terminee();
+    return;
+  }
   afficher_message(QString::fromStdString(bilan.message));
   const QString entree = rep_web_realise_ + QString::fromStdString(page_entree(format_realise_));
   // The summary takes the message line's place, with the message in it: the window keeps its

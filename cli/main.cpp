@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/observateur_terminal.h"
 #include "cli/publication_cli.h"
 #include "colour/media_choice.h"
 #include "generator/album_settings.h"
+#include "generator/dossier_site.h"
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
@@ -71,12 +73,28 @@ constexpr const char* k_usage =
     "                            pas dans le XMP, l'IPTC ni les fichiers .xmp\n"
     "  --videos-live             publie aussi les vidéos des Live Photos (un .MOV qui porte\n"
     "                            le nom d'une photo)\n"
+    "  --remplacer               remplace les fichiers du dossier du site que Galerion n'a\n"
+    "                            pas écrits et qu'il doit écrire (index.html...) ; sans\n"
+    "                            cette option, la réalisation s'arrête et les nomme\n"
+    "  --detail                  affiche chaque étape du travail\n"
+    "  --version                 affiche la version et la licence\n"
     "  --help                    affiche cette aide\n"
     "\n"
     "Code de sortie : 0 quand toutes les photos du dossier sont dans le site et que tous les\n"
     "fichiers sont écrits (les avertissements, par exemple une photo renommée parce que son\n"
     "nom se confondait avec celui d'une autre, sont rappelés à la fin) ; 1 quand une photo\n"
-    "manque au site ou qu'un fichier n'a pas pu être écrit ; 2 pour une erreur d'utilisation.\n";
+    "manque au site ou qu'un fichier n'a pas pu être écrit ; 2 pour une erreur d'utilisation\n"
+    "(une option inconnue ou invalide, un dossier des photos absent, un dossier du site qui\n"
+    "est le dossier des photos ou s'y trouve, des fichiers à remplacer sans --remplacer).\n"
+    "L'avancement et les messages vont sur la sortie d'erreur, le bilan final sur la sortie\n"
+    "standard.\n";
+
+constexpr const char* k_version =
+    "galerion-cli " GALERION_VERSION "\n"
+    "Logiciel libre sous licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later) : vous "
+    "pouvez le redistribuer et le modifier ; il est fourni sans aucune garantie.\n";
+
+constexpr const char* k_valeurs_couleur = "six chiffres hexadécimaux RRGGBB, comme C0C0C0";
 
 int erreur_usage(const std::string& message) {
   std::fprintf(stderr, "galerion-cli : %s\nEssayez « galerion-cli --help ».\n", message.c_str());
@@ -100,133 +118,84 @@ bool entier_valide(const std::string& texte, int min, int max) {
   return v >= min && v <= max;
 }
 
-// Shows the message line and a progress bar on a terminal, a plain log otherwise.
-class ObservateurTerminal final : public RunObserver {
- public:
-  ObservateurTerminal() : terminal_(isatty(STDERR_FILENO) != 0) {}
-
-  void message(const std::string& texte) override {
-    message_ = texte;
-    if (terminal_) {
-      dessiner();
-    } else {
-      std::fprintf(stderr, "%s\n", texte.c_str());
-    }
-  }
-
-  void progression(long fait, long total) override {
-    fait_ = fait;
-    total_ = total;
-    if (terminal_) dessiner();
-  }
-
-  void avertissement(const std::string& texte) override {
-    if (terminal_) std::fputs("\r\033[K", stderr);
-    std::fprintf(stderr, "%s\n", texte.c_str());
-  }
-
-  void fin(const Bilan& bilan) override {
-    if (terminal_) std::fputs("\r\033[K", stderr);
-    // The account at the end, warnings included, so that nothing scrolled away is missed.
-    for (const auto& a : bilan.avertissements) std::fprintf(stderr, "%s\n", a.c_str());
-    for (const auto& e : bilan.echecs) {
-      std::fprintf(stderr, "Absente du site : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
-    }
-    if (bilan.nb_photos > 0) {
-      std::fprintf(stderr, "%zu photo%s sur %zu dans le site", bilan.nb_publiees,
-                   bilan.nb_publiees > 1 ? "s" : "", bilan.nb_photos);
-      if (bilan.nb_videos > 0) {
-        std::fprintf(stderr, ", vidéos comprises (%zu trouvée%s)", bilan.nb_videos,
-                     bilan.nb_videos > 1 ? "s" : "");
-      }
-      std::fputs(".\n", stderr);
-    }
-    if (bilan.nb_live > 0) {
-      std::fprintf(stderr,
-                   "%zu vidéo%s de Live Photo%s laissée%s de côté (--videos-live pour les "
-                   "publier).\n",
-                   bilan.nb_live, bilan.nb_live > 1 ? "s" : "", bilan.nb_live > 1 ? "s" : "",
-                   bilan.nb_live > 1 ? "s" : "");
-    }
-    // Without a terminal the final message is already in the log.
-    if (terminal_) std::fprintf(stderr, "%s\n", bilan.message.c_str());
-  }
-
- private:
-  void dessiner() {
-    constexpr int k_largeur = 30;
-    const int plein = total_ > 0 ? static_cast<int>(k_largeur * fait_ / total_) : 0;
-    const int pourcent = total_ > 0 ? static_cast<int>(100 * fait_ / total_) : 0;
-    std::string barre(static_cast<std::size_t>(plein), '#');
-    barre.resize(k_largeur, '-');
-    std::fprintf(stderr, "\r\033[K[%s] %3d %%  %.60s", barre.c_str(), pourcent, message_.c_str());
-    std::fflush(stderr);
-  }
-
-  bool terminal_;
-  std::string message_;
-  long fait_ = 0;
-  long total_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   AlbumSettings r;
   std::string fichier_son;
+  // The command line never asks: a first site may go beside other files; a file the program
+  // did not write is replaced only with --remplacer.
+  AccordDossierSite accord{.remplacer = false, .dossier_occupe = true};
+  bool detail = false;
   OptionsPublicationCli publication;
   if (std::string erreur; !extraire_options_publication(argc, argv, publication, erreur)) {
     return erreur_usage(erreur);
   }
 
   using Action = std::function<bool(const std::string&)>;
-  const std::map<std::string, Action> avec_valeur{
-      {"--photos", [&](const std::string& v) { return r.Dir1 = v, true; }},
-      {"--web", [&](const std::string& v) { return r.Dir2 = v, true; }},
-      {"--titre", [&](const std::string& v) { return r.Titre_album = v, true; }},
+  // Each option that takes a value, and what it takes, said when a value is refused.
+  struct OptionValeur {
+    Action action;
+    const char* valeurs = nullptr;
+  };
+  const std::map<std::string, OptionValeur> avec_valeur{
+      {"--photos", {[&](const std::string& v) { return r.Dir1 = v, true; }}},
+      {"--web", {[&](const std::string& v) { return r.Dir2 = v, true; }}},
+      {"--titre", {[&](const std::string& v) { return r.Titre_album = v, true; }}},
       {"--format",
-       [&](const std::string& v) {
-         if (!choisir_formats(v, r)) return false;
-         // The window shows 8 in the disabled box for the frameless format.
-         if (format_sans_cadre(r) && !format_cadres(r)) r.Text5 = "8";
-         return true;
-       }},
+       {[&](const std::string& v) {
+          if (!choisir_formats(v, r)) return false;
+          // The window shows 8 in the disabled box for the frameless format.
+          if (format_sans_cadre(r) && !format_cadres(r)) r.Text5 = "8";
+          return true;
+        },
+        "cadres, sans-cadre, les-deux ou adaptatif, seuls ou plusieurs séparés par des virgules "
+        "(cadres,adaptatif)"}},
       {"--miniatures",
-       [&](const std::string& v) { return entier_valide(v, 4, 32) && (r.Text5 = v, true); }},
+       {[&](const std::string& v) { return entier_valide(v, 4, 32) && (r.Text5 = v, true); },
+        "un nombre entier de 4 à 32"}},
       {"--duree",
-       [&](const std::string& v) {
-         // Only a plain number: the text goes as it is into the slideshow's refresh delay.
-         const bool nombre = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
-         const double d = valeur_numerique(v);
-         return nombre && d >= 2 && d <= 60 && (r.Text6 = v, true);
-       }},
+       {[&](const std::string& v) {
+          // Only a plain number: the text goes as it is into the slideshow's refresh delay.
+          const bool nombre =
+              !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+          const double d = valeur_numerique(v);
+          return nombre && d >= 2 && d <= 60 && (r.Text6 = v, true);
+        },
+        "un nombre de secondes de 2 à 60"}},
       {"--son",
-       [&](const std::string& v) {
-         if (v == "aucun") return r.Option3 = k_son_aucun, true;
-         if (v == "wav") return r.Option3 = k_son_wav, true;
-         if (v == "mp3") return r.Option3 = k_son_mp3, true;
-         if (v == "mid") return r.Option3 = k_son_mid, true;
-         return false;
-       }},
-      {"--fichier-son", [&](const std::string& v) { return fichier_son = v, true; }},
+       {[&](const std::string& v) {
+          if (v == "aucun") return r.Option3 = k_son_aucun, true;
+          if (v == "wav") return r.Option3 = k_son_wav, true;
+          if (v == "mp3") return r.Option3 = k_son_mp3, true;
+          if (v == "mid") return r.Option3 = k_son_mid, true;
+          return false;
+        },
+        "aucun, wav, mp3 ou mid"}},
+      {"--fichier-son", {[&](const std::string& v) { return fichier_son = v, true; }}},
       {"--fond",
-       [&](const std::string& v) {
+       {[&](const std::string& v) {
          return (r.couleurs.fichier_fond = v, r.couleurs.fond_image = true, true);
-       }},
+       }}},
       {"--couleur-fond",
-       [&](const std::string& v) {
-         return couleur_valide(v) && (r.couleurs.couleur_fond_html = en_majuscules(v), true);
-       }},
+       {[&](const std::string& v) {
+          return couleur_valide(v) && (r.couleurs.couleur_fond_html = en_majuscules(v), true);
+        },
+        k_valeurs_couleur}},
       {"--couleur-texte",
-       [&](const std::string& v) {
-         return couleur_valide(v) && (r.couleurs.couleur_texte_html = en_majuscules(v), true);
-       }},
+       {[&](const std::string& v) {
+          return couleur_valide(v) && (r.couleurs.couleur_texte_html = en_majuscules(v), true);
+        },
+        k_valeurs_couleur}},
       {"--taille-titre",
-       [&](const std::string& v) {
-         return entier_valide(v, 1, 7) && (r.couleurs.taille_titre = v, true);
-       }},
-      {"--lien-original", [&](const std::string& v) { return r.Check5 = true, r.Text1 = v, true; }},
-      {"--lien-resolution", [&](const std::string& v) { return r.Check6 = true, r.Text2 = v, true; }},
+       {[&](const std::string& v) {
+          return entier_valide(v, 1, 7) && (r.couleurs.taille_titre = v, true);
+        },
+        "un nombre entier de 1 à 7"}},
+      {"--lien-original",
+       {[&](const std::string& v) { return r.Check5 = true, r.Text1 = v, true; }}},
+      {"--lien-resolution",
+       {[&](const std::string& v) { return r.Check6 = true, r.Text2 = v, true; }}},
   };
   const std::map<std::string, std::function<void()>> sans_valeur{
       {"--un-seul-cadre", [&] { r.Check7 = true; }},
@@ -242,6 +211,8 @@ int main(int argc, char** argv) {
       {"--diaporama-noms", [&] { r.titres_diaporama = false; }},
       {"--legendes-xp-seules", [&] { r.legendes_etendues = false; }},
       {"--videos-live", [&] { r.videos_live = true; }},
+      {"--remplacer", [&] { accord.remplacer = true; }},
+      {"--detail", [&] { detail = true; }},
   };
 
   for (int i = 1; i < argc; ++i) {
@@ -249,6 +220,10 @@ int main(int argc, char** argv) {
     if (option == "--help" || option == "-h") {
       std::fputs(k_usage, stdout);
       std::fputs(k_aide_publication, stdout);
+      return 0;
+    }
+    if (option == "--version") {
+      std::fputs(k_version, stdout);
       return 0;
     }
     if (auto it = sans_valeur.find(option); it != sans_valeur.end()) {
@@ -259,8 +234,10 @@ int main(int argc, char** argv) {
     if (it == avec_valeur.end()) return erreur_usage("option inconnue « " + option + " »");
     if (i + 1 >= argc) return erreur_usage("il manque la valeur de « " + option + " »");
     const std::string valeur = argv[++i];
-    if (!it->second(valeur)) {
-      return erreur_usage("valeur invalide pour « " + option + " » : « " + valeur + " »");
+    if (!it->second.action(valeur)) {
+      std::string texte = "valeur invalide pour « " + option + " » : « " + valeur + " »";
+      if (it->second.valeurs != nullptr) texte += " (valeurs possibles : " + std::string(it->second.valeurs) + ")";
+      return erreur_usage(texte);
     }
   }
   if (r.Dir1.empty() && !r.Dir2.empty() && publication.demandee) {
@@ -269,6 +246,10 @@ int main(int argc, char** argv) {
   if (r.Dir1.empty() || r.Dir2.empty()) {
     return erreur_usage("les options --photos et --web sont obligatoires");
   }
+  if (std::error_code ec; !std::filesystem::is_directory(r.Dir1, ec)) {
+    return erreur_usage("le dossier des photos « " + r.Dir1 + " » n'existe pas ou n'est pas un dossier");
+  }
+  if (const auto refus = refus_dossier_site(r.Dir2, r.Dir1)) return erreur_usage(*refus);
   if (!fichier_son.empty()) {
     // As the window's chooser: the file goes with the chosen kind, or, with no sound
     // chosen, its extension decides.
@@ -303,7 +284,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  ObservateurTerminal observateur;
+  ObservateurTerminal observateur(pas_par_photo(r.Option1), detail, stderr, stdout,
+                                  isatty(STDERR_FILENO) != 0);
   // How many photos the run takes, on a line of its own before the run's progress. A folder
   // that cannot be read or holds none is the run's own message.
   if (const auto inventaire = inventorier_medias(avec_barre_finale(r.Dir1), r.videos_live);
@@ -320,7 +302,13 @@ int main(int argc, char** argv) {
   }
   auto pool = creer_pool_processus(programme.value() + "cresizer");
   GenerationRun run(r, programme.value(), observateur, *pool);
+  run.accorder(accord);
   const Bilan bilan = run.executer();
+  if (!bilan.a_remplacer.empty()) {
+    std::fputs("galerion-cli : ajoutez --remplacer pour remplacer ces fichiers par ceux du site.\n",
+               stderr);
+    return 2;
+  }
   if (!bilan.reussi) {
     // remove() takes only empty folders: what the run wrote stays.
     for (const auto& p : crees) {

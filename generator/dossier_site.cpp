@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "generator/album_settings.h"
+#include "generator/fichiers_ecrits.h"
 #include "generator/program_folder.h"
 #include "generator/site_files.h"
 
@@ -54,14 +55,14 @@ DossiersDepart dossiers_de_depart(const std::string& dernier_photos, const std::
 bool nom_de_site(const std::string& nom, bool est_dossier) {
   if (est_dossier) {
     return nom == "jpeg" || nom == "mini" || nom == "minia" || nom == "adaptatif" ||
-           nom == "grand" || nom == "vignettes";
+           nom == "grand" || nom == "vignettes" || nom == "videos";
   }
   static const char* const k_fichiers[] = {
       "back.gif",       "index.html",    "framep.html",   "frame1.html",
       "son.wav",        "son.mp3",       "son.mid",       "diaporama.html",
       "diaporama.php",  "tour.html",     "liste.dat",     "titre.dat",
       "album.html",     "adaptatif.css", "adaptatif.js",  "adaptatif-icone.svg",
-      "adaptatif-diaporama.js",
+      "adaptatif-diaporama.js", k_registre_site,
   };
   if (std::find(std::begin(k_fichiers), std::end(k_fichiers), nom) != std::end(k_fichiers)) {
     return true;
@@ -95,28 +96,83 @@ std::vector<std::string> fichiers_etrangers(const std::string& dossier) {
   return etrangers;
 }
 
-std::string question_dossier_site(const std::string& rep_web, const std::string& rep_photos) {
-  const std::string web = dossier_reel(rep_web);
-  if (web.empty()) return {};
-  if (web == dossier_reel(rep_photos)) {
+std::optional<std::string> refus_dossier_site(const std::string& rep_web,
+                                              const std::string& rep_photos) {
+  std::error_code ec;
+  const fs::path web = fs::weakly_canonical(rep_web, ec) / "";
+  if (ec) return std::nullopt;
+  const fs::path photos = fs::weakly_canonical(rep_photos, ec) / "";
+  if (ec) return std::nullopt;
+  const std::string w = web.lexically_normal().string();
+  const std::string p = photos.lexically_normal().string();
+  if (w == p) {
     return "Le dossier du site « " + rep_web +
-           " » est aussi le dossier des photos : les pages du site seront mêlées aux photos. "
-           "Écrire le site dans ce dossier quand même ?";
+           " » est le dossier des photos : les pages et les copies se mêleraient aux photos. "
+           "Choisissez un autre dossier pour le site.";
   }
-  const std::vector<std::string> etrangers = fichiers_etrangers(web);
-  if (etrangers.empty()) return {};
-  constexpr std::size_t k_cites = 3;
-  std::string exemples;
-  for (std::size_t i = 0; i < std::min(k_cites, etrangers.size()); ++i) {
-    exemples += (i == 0 ? "« " : ", « ") + etrangers[i] + " »";
+  if (w.starts_with(p)) {
+    return "Le dossier du site « " + rep_web + " » est à l'intérieur du dossier des photos « " +
+           rep_photos +
+           " » : les pages et les copies se mêleraient aux photos. Choisissez un dossier pour le "
+           "site en dehors du dossier des photos.";
   }
-  if (etrangers.size() > k_cites) exemples += "…";
-  return "Le dossier du site « " + rep_web + " » contient " +
-         (etrangers.size() == 1
-              ? std::string("un fichier ou dossier qui ne vient pas")
-              : std::to_string(etrangers.size()) + " fichiers ou dossiers qui ne viennent pas") +
-         " d'un site déjà réalisé (" + exemples +
-         "). Les pages du site y seront ajoutées. Écrire le site dans ce dossier quand même ?";
+  return std::nullopt;
+}
+
+namespace {
+
+// « a », « b », « c » et 4 autres
+std::string noms_cites(const std::vector<std::string>& noms) {
+  constexpr std::size_t k_cites = 8;
+  std::string s;
+  for (std::size_t i = 0; i < std::min(k_cites, noms.size()); ++i) {
+    s += (i == 0 ? "« " : ", « ") + noms[i] + " »";
+  }
+  if (noms.size() > k_cites) {
+    const std::size_t autres = noms.size() - k_cites;
+    s += " et " + std::to_string(autres) + (autres > 1 ? " autres" : " autre");
+  }
+  return s;
+}
+
+std::string compte_fichiers(std::size_t n, const char* un, const char* plusieurs) {
+  return n == 1 ? std::string(un) : std::to_string(n) + " " + plusieurs;
+}
+
+}  // namespace
+
+std::string refus_remplacement(const std::string& rep_web,
+                               const std::vector<std::string>& a_remplacer) {
+  return "Rien n'a été écrit : dans le dossier du site « " + rep_web +
+         " », la réalisation remplacerait " +
+         compte_fichiers(a_remplacer.size(), "un fichier que Galerion n'a pas écrit",
+                         "fichiers que Galerion n'a pas écrits") +
+         " : " + noms_cites(a_remplacer) + ".";
+}
+
+std::string refus_dossier_occupe(const std::string& rep_web,
+                                 const std::vector<std::string>& etrangers) {
+  return "Rien n'a été écrit : le dossier du site « " + rep_web + " » contient " +
+         compte_fichiers(etrangers.size(), "un fichier ou dossier qui ne vient pas de Galerion",
+                         "fichiers ou dossiers qui ne viennent pas de Galerion") +
+         " : " + noms_cites(etrangers) + ".";
+}
+
+std::string question_accord_dossier(const std::string& rep_web, const Bilan& bilan) {
+  if (bilan.reussi || (bilan.a_remplacer.empty() && bilan.etrangers.empty())) return {};
+  std::string q = "Le dossier du site « " + rep_web + " » contient des fichiers qui ne viennent pas de Galerion.\n";
+  if (!bilan.a_remplacer.empty()) {
+    q += "\nLa réalisation remplacerait " +
+         std::string(bilan.a_remplacer.size() == 1 ? "ce fichier" : "ces fichiers") + " : " +
+         noms_cites(bilan.a_remplacer) + ".\n";
+  }
+  if (!bilan.etrangers.empty()) {
+    q += "\nLe site serait écrit à côté de : " + noms_cites(bilan.etrangers) +
+         " (rien de cela ne serait modifié).\n";
+  }
+  q += bilan.a_remplacer.empty() ? "\nÉcrire le site dans ce dossier ?"
+                                 : "\nRemplacer ces fichiers et écrire le site dans ce dossier ?";
+  return q;
 }
 
 std::string page_entree(int format_pages) {

@@ -1,10 +1,14 @@
 // Where a site goes. The folders the two folder lists start on, the page a finished site
-// opens on, and the question to ask before a run writes into a folder that is not an
-// earlier site: the photo folder itself, or a folder holding other files.
+// opens on, the folders that can never be a site (the photo folder, or a folder inside it),
+// and the words of a run that stops for want of the owner's word about a folder holding
+// files the program did not write.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "generator/run_observer.h"
 
 namespace galerion {
 
@@ -29,9 +33,22 @@ bool nom_de_site(const std::string& nom, bool est_dossier);
 // an earlier site or an unreadable folder (the run then reports it).
 std::vector<std::string> fichiers_etrangers(const std::string& dossier);
 
-// The question to ask before a run into rep_web, naming the folder; "" when there is none to
-// ask: the folder is not the photo folder and holds nothing but an earlier site.
-std::string question_dossier_site(const std::string& rep_web, const std::string& rep_photos);
+// Why rep_web cannot hold the site of the photos of rep_photos: it is that folder, or lies
+// inside it, so that pages and copies would mix with the photos. Links and ".." are
+// resolved; a folder that does not exist yet is judged by where it would be.
+std::optional<std::string> refus_dossier_site(const std::string& rep_web,
+                                              const std::string& rep_photos);
+
+// The end message of a run that stopped before writing anything: files it would replace
+// that the program did not write, or a first site that would go beside other files.
+std::string refus_remplacement(const std::string& rep_web,
+                               const std::vector<std::string>& a_remplacer);
+std::string refus_dossier_occupe(const std::string& rep_web,
+                                 const std::vector<std::string>& etrangers);
+
+// The window's question after such a run, naming the files; "" when the run did not stop
+// for that.
+std::string question_accord_dossier(const std::string& rep_web, const Bilan& bilan);
 
 // The page a site opens on: index.html for the frame formats, page00.html without frames.
 std::string page_entree(int format_pages);

@@ -14,6 +14,8 @@
 #include "exif/photo_properties.h"
 #include "generator/adaptive_site.h"
 #include "generator/choice_frames.h"
+#include "generator/dossier_site.h"
+#include "generator/fichiers_ecrits.h"
 #include "generator/frame_outputs.h"
 #include "generator/page_formats.h"
 #include "generator/photo_names.h"
@@ -174,6 +176,8 @@ Bilan GenerationRun::executer() {
   bilan.nb_videos = nb_videos_;
   bilan.nb_live = nb_live_;
   bilan.nb_publiees = resultat.ok() ? c_.photos.size() : 0;
+  bilan.a_remplacer = a_remplacer_;
+  bilan.etrangers = etrangers_;
   if (!resultat.ok()) {
     bilan.message = resultat.error();
   } else if (!echecs_.empty()) {
@@ -207,6 +211,7 @@ Status GenerationRun::preparer() {
   if (r.Dir2.empty()) return echec("Aucun dossier de pages web n'est choisi.");
   c_.rep_photos = avec_barre_finale(r.Dir1);
   c_.rep_web = avec_barre_finale(r.Dir2);
+  if (auto refus = refus_dossier_site(c_.rep_web, c_.rep_photos)) return echec(*refus);
 
   auto inventaire = inventorier_medias(c_.rep_photos, r.videos_live);
   if (!inventaire.ok()) return echec(inventaire.error());
@@ -258,7 +263,41 @@ Status GenerationRun::preparer() {
   }
   // Every name the folder's photos give, published or not: the copies the run keeps.
   noms_du_dossier_.insert(noms.noms.begin(), noms.noms.end());
-  return succes();
+  return examiner_dossier_site();
+}
+
+Status GenerationRun::examiner_dossier_site() {
+  const std::set<std::string> prevus = fichiers_prevus(c_);
+  std::error_code ec;
+  const bool avec_registre = fs::exists(fs::symlink_status(c_.rep_web + k_registre_site, ec));
+  registre_ = lire_registre_site(c_.rep_web);
+  const bool ancien_site = !avec_registre && site_sans_registre(c_.rep_web);
+  if (ancien_site) {
+    // A site of this program from before the record: whatever its runs wrote in those places
+    // is its own (each of those runs replaced them).
+    for (const auto& p : prevus) registre_.insert(p);
+    pour_chaque_entree(c_.rep_web, [&](const std::string& nom, const std::string& chemin) {
+      std::error_code ec_type;
+      if (nom_de_site(nom, fs::is_directory(fs::symlink_status(chemin, ec_type)))) {
+        registre_.insert(nom);
+      }
+    });
+  }
+  // What the owner has not agreed to, for the end account to name.
+  if (!accord_.remplacer) a_remplacer_ = fichiers_a_remplacer(c_.rep_web, prevus, registre_);
+  if (!accord_.dossier_occupe && !avec_registre && !ancien_site) {
+    etrangers_ = fichiers_etrangers(c_.rep_web);
+  }
+  if (!a_remplacer_.empty()) return echec(refus_remplacement(c_.rep_web, a_remplacer_));
+  if (!etrangers_.empty()) return echec(refus_dossier_occupe(c_.rep_web, etrangers_));
+  // The record lists what the program wrote, before it writes: a run cut short leaves no
+  // file of its own that the next run would take for the owner's.
+  std::erase_if(registre_, [this](const std::string& p) {
+    struct stat st {};
+    return ::lstat((c_.rep_web + p).c_str(), &st) != 0;
+  });
+  registre_.insert(prevus.begin(), prevus.end());
+  return ecrire_registre_site(c_.rep_web, registre_);
 }
 
 Status GenerationRun::verrouiller() {
@@ -425,7 +464,17 @@ void GenerationRun::retirer_copies_perimees() {
 
 Status GenerationRun::copier_fond() {
   const auto& couleurs = c_.reglages.couleurs;
-  if (!couleurs.fond_image) return succes();
+  if (!couleurs.fond_image) {
+    // The pages use the colour alone: an earlier run's background would still show where a
+    // browser looks for it. Only the program's own copy goes.
+    const std::string fond = c_.rep_web + "back.gif";
+    struct stat st {};
+    if (registre_.count("back.gif") != 0 && ::lstat(fond.c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode)) {
+      ::unlink(fond.c_str());
+    }
+    return succes();
+  }
   return copier_fichier(couleurs.fichier_fond, c_.rep_web + "back.gif");
 }
 

@@ -23,6 +23,12 @@ namespace galerion {
 inline constexpr const char* k_message_fin =
     "Merci de votre patience, vous pouvez transférer les fichiers sur votre serveur Web.";
 
+// What the owner agreed to before the run, for a site folder that is not only the program's.
+struct AccordDossierSite {
+  bool remplacer = false;       // replace files at the places the run writes
+  bool dossier_occupe = false;  // write a first site beside other files
+};
+
 class GenerationRun {
  public:
   // chemin_appli: the program folder (templates, cresizer), with a trailing "/".
@@ -34,6 +40,11 @@ class GenerationRun {
 
   // Runs every step; the result is also handed to the observer's fin().
   Bilan executer();
+
+  // Without it, a run stops before writing anything when the site folder holds files it
+  // would replace, or a first site would go beside other files (Bilan::a_remplacer,
+  // Bilan::etrangers).
+  void accorder(AccordDossierSite accord) { accord_ = accord; }
 
   // Asks the run to stop after the page or image job under way (thread-safe). Pages
   // already written stay whole; the images started are waited for.
@@ -49,6 +60,7 @@ class GenerationRun {
   Status verrouiller();
   Status verifier_medias();
   void nettoyer_temporaires();
+  Status examiner_dossier_site();
   Status ecrire(const PageSite& page);
   Erreur echec_arret() const;
   Status etape_images();
@@ -71,6 +83,10 @@ class GenerationRun {
   RunObserver& obs_;
   ResizerPool& pool_;
   std::atomic<bool> arret_{false};
+  AccordDossierSite accord_;
+  std::set<std::string> registre_;  // the site's record: what the program wrote there
+  std::vector<std::string> a_remplacer_;
+  std::vector<std::string> etrangers_;
   int verrou_ = -1;  // the site folder, locked for the run's length
   std::size_t nb_photos_ = 0;  // photos and videos found
   std::size_t nb_videos_ = 0;

@@ -26,6 +26,11 @@ struct Bilan {
   std::size_t nb_live = 0;         // Live Photo motion parts found and left out
   std::vector<EchecImage> echecs;  // photos left out of the site
   std::vector<std::string> avertissements;
+  // When the run stopped before writing anything for want of the owner's word: the files of
+  // the site folder it would replace that the program did not write, and, in a folder that
+  // holds no site yet, what else lies there. Paths relative to the site folder, sorted.
+  std::vector<std::string> a_remplacer;
+  std::vector<std::string> etrangers;
 };
 
 class RunObserver {

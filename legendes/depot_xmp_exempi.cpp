@@ -3,6 +3,7 @@
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
 
+#include <iostream>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +31,20 @@ bool initialiser() {
   static const bool pret = xmp_init();
   return pret;
 }
+
+// Exempi prints the toolkit's errors (in English: "Duplicate property or field node") on
+// std::cerr, which nothing else of the program uses; the program says in its own words what
+// it could not read. Held with the lock, like every call into the library.
+class CerrMuet {
+ public:
+  CerrMuet() : avant_(std::cerr.rdbuf(nullptr)) {}
+  ~CerrMuet() { std::cerr.rdbuf(avant_); }
+  CerrMuet(const CerrMuet&) = delete;
+  CerrMuet& operator=(const CerrMuet&) = delete;
+
+ private:
+  std::streambuf* avant_;
+};
 
 Chaine nouvelle_chaine() { return Chaine(xmp_string_new()); }
 
@@ -88,6 +103,7 @@ class DepotExempi final : public DepotXmp {
  public:
   std::optional<LegendesXmp> lire(std::string_view paquet) const override {
     const std::lock_guard<std::mutex> garde(verrou());
+    const CerrMuet muet;
     if (!initialiser() || paquet.empty()) return std::nullopt;
     const Xmp xmp = analyser(paquet);
     if (!xmp) return std::nullopt;
@@ -102,6 +118,7 @@ class DepotExempi final : public DepotXmp {
   Result<std::string> modifier(std::string_view existant, const std::optional<std::string>& titre,
                                const std::optional<std::string>& description) const override {
     const std::lock_guard<std::mutex> garde(verrou());
+    const CerrMuet muet;
     if (!initialiser()) return echec("La bibliothèque XMP (Exempi) ne démarre pas");
     const Xmp xmp = analyser(existant);
     if (!xmp) return echec("son contenu n'est pas du XMP lisible");

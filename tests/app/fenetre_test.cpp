@@ -580,40 +580,6 @@ class FenetreTest : public QObject {
     QCOMPARE(journal_.ouverts, QStringList{chemin("aide.htm")});
     QFile::remove(chemin("aide.htm"));
   }
-  void avant_de_lancer_la_question_du_dossier_data() {
-    QTest::addColumn<QString>("cas");
-    QTest::addColumn<bool>("question");
-    QTest::newRow("dossier vide: pas de question") << "vide" << false;
-    QTest::newRow("dossier des photos") << "photos" << true;
-    QTest::newRow("fichier étranger") << "etranger" << true;
-  }
-  void avant_de_lancer_la_question_du_dossier() {
-    QFETCH(QString, cas);
-    QFETCH(bool, question);
-    QTemporaryDir photos;
-    QTemporaryDir web;
-    ecrire_fichier(photos.filePath("a.jpg"), "pas vraiment une image");
-    if (cas == "etranger") ecrire_fichier(web.filePath("lettre.odt"), "");
-    const QString site = cas == "photos" ? photos.path() : web.path();
-    QVERIFY(controle<ListeDossiers>(f_.get(), "Dir1")->aller_a(photos.path()));
-    QVERIFY(controle<ListeDossiers>(f_.get(), "Dir2")->aller_a(site));
-    journal_.reponse = false;
-    QSignalSpy fin(f_.get(), &FenetrePrincipale::realisation_terminee);
-    QTest::mouseClick(controle<QPushButton>(f_.get(), "lancer"), Qt::LeftButton);
-    QCOMPARE(journal_.questions.size(), question ? 1 : 0);
-    if (question) {
-      QVERIFY2(journal_.questions[0].contains(QString::fromStdString(avec_barre(site))),
-               qPrintable(journal_.questions[0]));
-      // Answered no: nothing starts, nothing is written.
-      QVERIFY(!f_->realisation_en_cours());
-      QVERIFY(controle<QLabel>(f_.get(), "Label1")->text().contains(QString::fromUtf8("annulée")));
-      QVERIFY(!QDir(site + "/jpeg").exists());
-    } else {
-      // This program folder has no delivered files: the run stops at once, which is enough.
-      QVERIFY(fin.count() == 1 || fin.wait(60000));
-    }
-  }
-
   void l_arbre_garde_le_dossier_choisi_quand_des_dossiers_bougent() {
     QTemporaryDir racine;
     for (const char* d : {"a", "b", "c"}) QVERIFY(QDir(racine.path()).mkpath(d));

@@ -334,6 +334,84 @@ class RealisationTest : public QObject {
     QVERIFY(!details.contains("bonne"));
     QVERIFY(c(*f, "voir_site")->isEnabled());
   }
+
+  void les_fichiers_du_proprietaire_remplaces_seulement_avec_son_accord() {
+    QTemporaryDir photos;
+    QTemporaryDir web;
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(photos.filePath("photo.jpg"), "JPG"));
+    ecrire_fichier(web.filePath("index.html"), "mon index");
+    ecrire_fichier(web.filePath("notes.txt"), "mes notes");
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(photos.path()));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
+    // The photo count has come, so that no message of it follows the run's.
+    QTRY_VERIFY(c<QLabel>(*f, "Label1")->text().contains(QString::fromUtf8("trouvée")));
+    QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
+
+    // Answered no: both files named, nothing written.
+    journal_.reponse = false;
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.count() == 1 || fin.wait(k_attente_ms));
+    QCOMPARE(journal_.questions.size(), 1);
+    const QString question = journal_.questions[0];
+    QVERIFY2(question.contains(QString::fromUtf8("remplacerait ce fichier : « index.html »")),
+             qPrintable(question));
+    QVERIFY2(question.contains(QString::fromUtf8("« notes.txt »")), qPrintable(question));
+    QVERIFY(!f->realisation_en_cours());
+    QVERIFY2(c<QLabel>(*f, "Label1")->text().contains(QString::fromUtf8("annulée")),
+             qPrintable(c<QLabel>(*f, "Label1")->text()));
+    QCOMPARE(fichiers(web.path()), (QStringList{"index.html", "notes.txt"}));
+    QCOMPARE(lire_fichier(web.filePath("index.html")), QByteArray("mon index"));
+    QVERIFY(journal_.signales.isEmpty());
+
+    // Answered yes: the run goes on and replaces it, the notes stay.
+    journal_ = Journal{};
+    fin.clear();
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.wait(k_attente_ms));
+    QCOMPARE(journal_.questions.size(), 1);
+    QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));
+    QVERIFY(lire_fichier(web.filePath("index.html")) != QByteArray("mon index"));
+    QCOMPARE(lire_fichier(web.filePath("notes.txt")), QByteArray("mes notes"));
+
+    // Its own site now: a re-run asks nothing.
+    journal_ = Journal{};
+    fin.clear();
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.wait(k_attente_ms));
+    QVERIFY2(journal_.questions.isEmpty(), qPrintable(journal_.questions.join('\n')));
+    QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));
+  }
+
+  void le_dossier_des_photos_n_est_jamais_le_site_data() {
+    QTest::addColumn<QString>("site");
+    QTest::newRow("le dossier des photos") << QString();
+    QTest::newRow("un dossier dedans") << QStringLiteral("vieux-site");
+  }
+  void le_dossier_des_photos_n_est_jamais_le_site() {
+    QFETCH(QString, site);
+    QTemporaryDir photos;
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QVERIFY(image.save(photos.filePath("photo.jpg"), "JPG"));
+    const QString web = site.isEmpty() ? photos.path() : photos.filePath(site);
+    QVERIFY(QDir().mkpath(web));
+    const QStringList avant = fichiers(photos.path());
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(photos.path()));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web));
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(!f->realisation_en_cours());
+    QCOMPARE(journal_.signales.size(), 1);
+    QVERIFY2(journal_.signales[0].contains(QString::fromUtf8("dossier des photos")),
+             qPrintable(journal_.signales[0]));
+    QVERIFY(journal_.questions.isEmpty());
+    QCOMPARE(fichiers(photos.path()), avant);
+  }
 };
 
 GALERION_QTEST_MAIN(RealisationTest)

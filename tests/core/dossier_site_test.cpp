@@ -55,7 +55,7 @@ TEST(NomDeSite, CeQuUneRealisationEcrit) {
   for (const char* nom :
        {"index.html", "page00.html", "page12.html", "page123.html", "framec07.html", "framep.html",
         "frame1.html", "back.gif", "son.mp3", "diaporama.php", "liste.dat", "titre.dat",
-        "tour.html", ".galerion-Ab12Cd", "album.html"}) {
+        "tour.html", ".galerion-Ab12Cd", "album.html", ".galerion-fichiers"}) {
     SCOPED_TRACE(nom);
     EXPECT_TRUE(nom_de_site(nom, false));
   }
@@ -65,38 +65,61 @@ TEST(NomDeSite, CeQuUneRealisationEcrit) {
     EXPECT_FALSE(nom_de_site(nom, false));
   }
   EXPECT_TRUE(nom_de_site("minia", true));
+  EXPECT_TRUE(nom_de_site("videos", true));
   EXPECT_FALSE(nom_de_site("vacances", true));
   EXPECT_FALSE(nom_de_site("index.html", true));
 }
 
-TEST(QuestionDossierSite, DemandeeDevantLesPhotosOuDesFichiersEtrangers) {
+TEST(RefusDossierSite, JamaisLeDossierDesPhotosNiUnDossierQuiSyTrouve) {
   TempDir t;
   const std::string photos = t / "photos";
-  const std::string site = t / "site";
-  fs::create_directories(photos);
-  fs::create_directories(site + "/jpeg");
-  ecrire_fichier(photos + "/a.jpg", "x");
-  ecrire_fichier(site + "/index.html", "x");
-  ecrire_fichier(site + "/page01.html", "x");
+  fs::create_directories(photos + "/2024");
+  fs::create_directories(t / "site");
+  fs::create_directory_symlink(photos, t / "lien-photos");
+  const struct {
+    const char* cas;
+    std::string web;
+    const char* refus;  // part of the message; nullptr: accepted
+  } cas[] = {
+      {"le dossier des photos", photos, "est le dossier des photos"},
+      {"avec une barre finale", photos + "/", "est le dossier des photos"},
+      {"par un détour", t / "site/../photos", "est le dossier des photos"},
+      {"par un lien", t / "lien-photos", "est le dossier des photos"},
+      {"un dossier dedans", photos + "/2024", "à l'intérieur du dossier des photos"},
+      {"un dossier dedans qui n'existe pas encore", photos + "/site/neuf",
+       "à l'intérieur du dossier des photos"},
+      {"dedans par un lien", t / "lien-photos/2024", "à l'intérieur du dossier des photos"},
+      {"à côté", t / "site", nullptr},
+      {"un nom qui commence pareil", t / "photos-site", nullptr},
+      {"le dossier parent", t.str(), nullptr},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.cas);
+    const auto refus = refus_dossier_site(k.web, photos);
+    if (k.refus == nullptr) {
+      EXPECT_FALSE(refus.has_value()) << *refus;
+      continue;
+    }
+    ASSERT_TRUE(refus.has_value());
+    EXPECT_NE(refus->find(k.refus), std::string::npos) << *refus;
+    EXPECT_NE(refus->find("« " + k.web + " »"), std::string::npos) << *refus;
+  }
+}
 
-  // An empty folder, or an earlier site: nothing to ask.
-  EXPECT_EQ(question_dossier_site(t / "vide-absent", photos), "");
-  EXPECT_EQ(question_dossier_site(site, photos), "");
-
-  // The photo folder itself, however it is spelled.
-  const std::string q = question_dossier_site(photos + "/", t / "site/../photos");
-  EXPECT_NE(q.find("« " + photos + "/ »"), std::string::npos) << q;
-  EXPECT_NE(q.find("dossier des photos"), std::string::npos) << q;
-
-  // Files that no run writes: named, three at most.
-  for (const char* nom : {"z.txt", "lettre.odt", "b.doc", "a.pdf"})
-    ecrire_fichier(site + "/" + nom, "");
-  const std::string q2 = question_dossier_site(site, photos);
-  EXPECT_NE(q2.find("« " + site + " »"), std::string::npos) << q2;
-  EXPECT_NE(q2.find("4 fichiers ou dossiers"), std::string::npos) << q2;
-  EXPECT_NE(q2.find("« a.pdf », « b.doc », « lettre.odt »…"), std::string::npos) << q2;
-  EXPECT_EQ(fichiers_etrangers(site),
-            (std::vector<std::string>{"a.pdf", "b.doc", "lettre.odt", "z.txt"}));
+TEST(QuestionAccordDossier, NommeLesFichiersEtDitCeQuiSeraFait) {
+  Bilan bilan;
+  EXPECT_EQ(question_accord_dossier("/site/", bilan), "");
+  bilan.etrangers = {"a.pdf", "b.doc", "c", "d", "e", "f", "g", "h", "i", "j"};
+  const std::string q = question_accord_dossier("/site/", bilan);
+  EXPECT_NE(q.find("« /site/ »"), std::string::npos) << q;
+  EXPECT_NE(q.find("« a.pdf », « b.doc »"), std::string::npos) << q;
+  EXPECT_NE(q.find("« h » et 2 autres"), std::string::npos) << q;
+  EXPECT_EQ(q.find("remplacerait"), std::string::npos) << q;
+  EXPECT_NE(q.find("Écrire le site dans ce dossier ?"), std::string::npos) << q;
+  bilan.a_remplacer = {"index.html", "jpeg/A.html"};
+  const std::string q2 = question_accord_dossier("/site/", bilan);
+  EXPECT_NE(q2.find("remplacerait ces fichiers : « index.html », « jpeg/A.html »."), std::string::npos) << q2;
+  EXPECT_NE(q2.find("Remplacer ces fichiers"), std::string::npos) << q2;
 }
 
 TEST(PageEntree, SelonLeFormat) {

@@ -160,6 +160,12 @@ TEST_F(Realisation, MauvaisesEntrees) {
        [](Montage& r) { r.reglages.Dir1 = r.programme / "back"; }, "aucune photo JPEG"},
       {"sortie introuvable", [](Montage& r) { r.reglages.Dir2 = "/nulle/part/site"; },
        "/nulle/part/site"},
+      {"le site dans le dossier des photos",
+       [](Montage& r) {
+         fs::create_directories(r.photos / "site");
+         r.reglages.Dir2 = r.photos / "site";
+       },
+       "à l'intérieur du dossier des photos"},
       {"un fichier à la place du dossier jpeg",
        [](Montage& r) { ecrire_fichier(r.web / "jpeg", "x"); }, "jpeg"},
   };
@@ -334,16 +340,6 @@ TEST_F(Realisation, NomTropLongEcarteLaSeulePhoto) {
   EXPECT_EQ(journal.fait, journal.total);
 }
 
-// A JPEG head as the resizer leaves it: its comment, then the end-of-image marker unless cut.
-std::string copie_tamponnee(const std::string& commentaire, bool entiere = true) {
-  std::string j = "\xFF\xD8\xFF\xFE";
-  j += static_cast<char>((commentaire.size() + 2) >> 8);
-  j += static_cast<char>((commentaire.size() + 2) & 0xFF);
-  j += commentaire + std::string(64, '\0');
-  if (entiere) j += "\xFF\xD9";
-  return j;
-}
-
 TEST_F(Realisation, CopiesAJourDecideesSansRedimensionneur) {
   reglages.Option1 = k_format_sans_cadre;
   struct stat st {};
@@ -419,6 +415,7 @@ TEST_F(Realisation, LesLiensPlantesSontRemplacesJamaisSuivis) {
   const char* noms[] = {"back.gif", "index.html", "son.mp3", "diaporama.html", "diaporama.php",
                         "tour.html", "titre.dat", "liste.dat", "page00.html", "page01.html",
                         "frame1.html", "framep.html", "framec00.html", "jpeg/A.html"};
+  accord.remplacer = true;
   fs::create_directories(web / "jpeg");
   for (std::size_t i = 0; i < std::size(noms); ++i) {
     fs::create_symlink(i % 2 == 0 ? photos / "original.jpg" : dehors / "secret.txt", web / noms[i]);

@@ -42,13 +42,25 @@ struct Montage {
 
   Bilan lancer() {
     GenerationRun run(reglages, programme.str(), journal, pool);
+    run.accorder(accord);
     return run.executer();
   }
 
   TempDir programme, photos, web;
   AlbumSettings reglages;
+  AccordDossierSite accord;
   Journal journal;
   FakePool pool;
 };
+
+// A JPEG head as the resizer leaves it: its comment, then the end-of-image marker unless cut.
+inline std::string copie_tamponnee(const std::string& commentaire, bool entiere = true) {
+  std::string j = "\xFF\xD8\xFF\xFE";
+  j += static_cast<char>((commentaire.size() + 2) >> 8);
+  j += static_cast<char>((commentaire.size() + 2) & 0xFF);
+  j += commentaire + std::string(64, '\0');
+  if (entiere) j += "\xFF\xD9";
+  return j;
+}
 
 }  // namespace galerion
