@@ -81,8 +81,10 @@ void ObservateurTerminal::fin(const Bilan& bilan) {
     std::fprintf(s, "%zu vidéo%s de Live Photo%s laissée%s de côté (--videos-live pour les publier).\n",
                  bilan.nb_live, pl, pl, pl);
   }
-  std::fprintf(s, "%s\n", bilan.message.c_str());
   std::fflush(s);
+  // A failure is an error message; the closing words of a run that went well are the account's.
+  std::fprintf(bilan.reussi ? s : erreurs_, "%s\n", bilan.message.c_str());
+  std::fflush(bilan.reussi ? s : erreurs_);
 }
 
 }  // namespace galerion

@@ -1,7 +1,8 @@
 // What galerion-cli shows of a run. On a terminal, one line that keeps being redrawn: a bar,
 // the share done and the photos finished; otherwise (a log) a line every tenth of the way.
 // The steps' messages ("création miniature 25") only with --detail. Messages and warnings
-// go to standard error; the account at the end to standard output.
+// go to standard error; the account at the end to standard output, but for the message of a
+// run that failed, which is an error.
 #pragma once
 
 #include <cstdio>

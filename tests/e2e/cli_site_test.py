@@ -187,5 +187,137 @@ class MauvaisesEntrees(unittest.TestCase):
             self.assertEqual(f.read(), original)
 
 
+class LigneDeCommande(unittest.TestCase):
+    """What a user of the command line meets: the owner's files, usage errors, the output."""
+
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp()
+        self.photos = os.path.join(self.dossier, "photos")
+        os.makedirs(self.photos)
+        shutil.copy(os.path.join(PHOTOS, "dunes.jpg"), os.path.join(self.photos, "dunes.jpg"))
+        self.site = os.path.join(self.dossier, "site")
+
+    def tearDown(self):
+        shutil.rmtree(self.dossier, ignore_errors=True)
+
+    def contenu(self, dossier):
+        """Every file under a folder with its bytes."""
+        fichiers = {}
+        for racine, _, noms in os.walk(dossier):
+            for nom in noms:
+                chemin = os.path.join(racine, nom)
+                with open(chemin, "rb") as f:
+                    fichiers[os.path.relpath(chemin, dossier)] = f.read()
+        return fichiers
+
+    def test_fichiers_du_proprietaire_remplaces_seulement_avec_remplacer(self):
+        os.makedirs(self.site)
+        for nom, texte in (("index.html", b"mon index"), ("notes.txt", b"mes notes")):
+            with open(os.path.join(self.site, nom), "wb") as f:
+                f.write(texte)
+        avant = self.contenu(self.site)
+        r = lancer("--photos", self.photos, "--web", self.site)
+        self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn("« index.html »", r.stderr)
+        self.assertIn("--remplacer", r.stderr)
+        self.assertNotIn("notes.txt", r.stderr)
+        self.assertEqual(self.contenu(self.site), avant)
+
+        r = lancer("--photos", self.photos, "--web", self.site, "--remplacer")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        apres = self.contenu(self.site)
+        self.assertNotEqual(apres["index.html"], b"mon index")
+        self.assertEqual(apres["notes.txt"], b"mes notes")
+
+        # Its own site now, with its videos folder: nothing to agree to.
+        os.makedirs(os.path.join(self.site, "videos"))
+        r = lancer("--photos", self.photos, "--web", self.site)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_le_dossier_des_photos_n_est_jamais_le_site(self):
+        os.makedirs(os.path.join(self.photos, "2024"))
+        cas = [
+            ("le dossier des photos", self.photos, "est le dossier des photos"),
+            ("un dossier dedans", os.path.join(self.photos, "2024"), "à l'intérieur du dossier des photos"),
+            ("un dossier dedans à créer", os.path.join(self.photos, "site", "neuf"),
+             "à l'intérieur du dossier des photos"),
+        ]
+        avant = self.contenu(self.photos)
+        for nom, site, attendu in cas:
+            with self.subTest(nom):
+                r = lancer("--photos", self.photos, "--web", site)
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(attendu, r.stderr)
+                self.assertEqual(self.contenu(self.photos), avant)
+                self.assertEqual(sorted(os.listdir(self.photos)), ["2024", "dunes.jpg"])
+
+    def test_erreurs_d_utilisation_et_version(self):
+        cas = [
+            (["--format", "cadre"], 2, "valeurs possibles : cadres, sans-cadre, les-deux ou adaptatif"),
+            (["--miniatures", "99"], 2, "un nombre entier de 4 à 32"),
+            (["--son", "ogg"], 2, "aucun, wav, mp3 ou mid"),
+            (["--duree", "1"], 2, "de 2 à 60"),
+            (["--couleur-fond", "C0C0CZ"], 2, "RRGGBB"),
+            (["--taille-titre", "9"], 2, "de 1 à 7"),
+            (["--inconnue"], 2, "option inconnue « --inconnue »"),
+        ]
+        for options, code, attendu in cas:
+            with self.subTest(" ".join(options)):
+                r = lancer("--photos", self.photos, "--web", self.site, *options)
+                self.assertEqual(r.returncode, code, r.stderr)
+                self.assertIn(attendu, r.stderr)
+                self.assertFalse(os.path.exists(self.site))
+        r = lancer("--photos", os.path.join(self.dossier, "absent"), "--web", self.site)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("n'existe pas", r.stderr)
+        self.assertFalse(os.path.exists(self.site))
+        r = lancer("--version")
+        self.assertEqual(r.returncode, 0)
+        self.assertRegex(r.stdout, r"^galerion-cli \d+\.\d+\.\d+\n")
+        self.assertIn("GPL-3.0-or-later", r.stdout)
+
+    def test_avancement_messages_et_bilan(self):
+        # A caption sidecar that the XMP library refuses: its English message never shows.
+        with open(os.path.join(self.photos, "dunes.jpg.xmp"), "w") as f:
+            f.write('<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF '
+                    'xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description '
+                    'rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>a</dc:title>'
+                    '<dc:title>b</dc:title></rdf:Description></rdf:RDF></x:xmpmeta>')
+        r = lancer("--photos", self.photos, "--web", self.site, "--format", "sans-cadre")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        # The account on standard output, the progress on standard error, without the steps.
+        self.assertIn("1 photo sur 1 dans le site.", r.stdout)
+        self.assertIn("Merci de votre patience", r.stdout)
+        self.assertIn("photos terminées : 1 sur 1", r.stderr)
+        self.assertNotIn("création miniature", r.stderr)
+        self.assertNotIn("Duplicate", r.stderr + r.stdout)
+        r = lancer("--photos", self.photos, "--web", self.site, "--format", "sans-cadre", "--detail")
+        self.assertIn("création miniature", r.stderr)
+
+        # On a terminal: one line redrawn in place.
+        import pty
+        maitre, esclave = pty.openpty()
+        p = subprocess.Popen([CLI, "--photos", self.photos, "--web", self.site, "--format", "sans-cadre"],
+                             stdout=subprocess.PIPE, stderr=esclave)
+        os.close(esclave)
+        terminal = b""
+        while True:
+            try:
+                bloc = os.read(maitre, 4096)
+            except OSError:
+                break
+            if not bloc:
+                break
+            terminal += bloc
+        sortie = p.communicate(timeout=120)[0].decode()
+        os.close(maitre)
+        self.assertEqual(p.returncode, 0)
+        texte = terminal.decode()
+        self.assertIn("\r\x1b[K[##############################] 100 %  photos terminées : 1 sur 1", texte)
+        self.assertNotIn("création", texte)
+        self.assertNotIn("Avancement :", texte)
+        self.assertIn("1 photo sur 1 dans le site.", sortie)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,32 @@ TEST(ProprietesPhoto, XpSeulesCommeAujourdHui) {
   EXPECT_EQ(xp_seules.titre, "");
   EXPECT_EQ(xp_seules.commentaire, "");
   EXPECT_EQ(xp_seules.date, etendu.date);
+}
+
+}  // namespace
+
+namespace {
+
+// What the toolkit under Exempi prints of a packet it refuses, in English, must not reach
+// the terminal: the program reports in its own words (or reads nothing).
+TEST(DepotExempi, UnPaquetRefuseNeLaisseAucunMessageDeLaBibliotheque) {
+  const std::string double_titre =
+      "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+      "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>a</dc:title><dc:title>b</dc:title>"
+      "</rdf:Description></rdf:RDF></x:xmpmeta>";
+  std::ostringstream capture;
+  std::streambuf* avant = std::cerr.rdbuf(capture.rdbuf());
+  const auto lu = depot_xmp_exempi().lire(double_titre);
+  const auto modifie = depot_xmp_exempi().modifier(double_titre, std::string("t"), std::nullopt);
+  std::cerr.rdbuf(avant);
+  EXPECT_FALSE(lu.has_value());
+  ASSERT_FALSE(modifie.ok());
+  EXPECT_EQ(modifie.error(), "son contenu n'est pas du XMP lisible");
+  EXPECT_EQ(capture.str(), "");
+  // std::cerr is given back as it was.
+  EXPECT_TRUE(std::cerr.good());
+  EXPECT_EQ(std::cerr.rdbuf(), avant);
 }
 
 }  // namespace
