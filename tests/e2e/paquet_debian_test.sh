@@ -39,11 +39,20 @@ mkdir "$tmp/racine"
 dpkg-deb -x "$deb" "$tmp/racine"
 appstreamcli validate --no-net "$tmp/racine/usr/share/metainfo/fr.galerion.Galerion.metainfo.xml" ||
   echec "appstreamcli refuse les métadonnées"
+# The licence, stated where a distribution reads it.
+grep -q '^License: GPL-3+$' "$tmp/racine/usr/share/doc/galerion/copyright" ||
+  echec "copyright ne donne pas la licence GPL-3+"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$tmp/racine/usr/share/metainfo/fr.galerion.Galerion.metainfo.xml" ||
+  echec "les métadonnées AppStream ne donnent pas la licence"
 if command -v lintian >/dev/null 2>&1; then
   lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
   if grep -q '^E:' "$tmp/lintian.log"; then
     cat "$tmp/lintian.log" >&2
     echec "lintian signale des erreurs"
+  fi
+  if grep -E -i '^[EW]: .*(copyright|licen[cs]e)' "$tmp/lintian.log"; then
+    echec "lintian signale un problème de copyright ou de licence"
   fi
 fi
 
