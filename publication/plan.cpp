@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "generator/fichiers_ecrits.h"
 #include "generator/raison_systeme.h"
 #include "publication/empreinte.h"
 
@@ -84,6 +85,8 @@ Result<std::vector<FichierLocal>> inventaire_site(const std::string& dossier_sit
     }
     // A file the program left on its way, copied back into the site, is not part of it.
     if (est_temporaire(relatif)) continue;
+    // The site's record of what the program wrote there serves the next run, not visitors.
+    if (relatif == k_registre_site) continue;
     auto hash = hash_fichier(entree.path().string());
     if (!hash.ok()) return echec(hash.error());
     fichiers.push_back({relatif, static_cast<std::uint64_t>(entree.file_size(ec)), *hash});

@@ -73,6 +73,9 @@ TEST(Plan, InventaireDuSite) {
   ecrire_fichier(d / "site/index.html", "x");
   ecrire_fichier(d / "site/jpeg/Mon image.JPG", "abc");
   ecrire_fichier(d / "site/jpeg/.galerion-envoi-vieux.JPG", "reste");
+  // The run's record of its own files stays home; a file of that name deeper is the owner's.
+  ecrire_fichier(d / "site/.galerion-fichiers", "index.html");
+  ecrire_fichier(d / "site/jpeg/.galerion-fichiers", "à moi");
   ecrire_fichier(d / "ailleurs.txt", "secret");
   std::filesystem::create_symlink(d / "ailleurs.txt", d / "site/lien.txt");
   std::vector<std::string> avertissements;
@@ -80,7 +83,8 @@ TEST(Plan, InventaireDuSite) {
   ASSERT_TRUE(fichiers.ok()) << fichiers.error();
   std::map<std::string, FichierLocal> par_nom;
   for (const auto& f : *fichiers) par_nom[f.chemin] = f;
-  ASSERT_EQ(par_nom.size(), 2u);
+  ASSERT_EQ(par_nom.size(), 3u);
+  EXPECT_EQ(par_nom.count("jpeg/.galerion-fichiers"), 1u);
   EXPECT_EQ(par_nom["jpeg/Mon image.JPG"].taille, 3u);
   EXPECT_EQ(par_nom["jpeg/Mon image.JPG"].hash,
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
