@@ -147,7 +147,7 @@ class AlbumDeTelephone(unittest.TestCase):
         self.assertTrue(self.premiere.stderr.startswith(
             "3 photos et 3 vidéos trouvées dans « %s/ ». 1 vidéo de Live Photo n'est pas publiée "
             "(--videos-live pour les publier).\n" % self.photos), self.premiere.stderr)
-        self.assertIn("1 vidéo de Live Photo laissée de côté", self.premiere.stderr)
+        self.assertIn("1 vidéo de Live Photo laissée de côté", self.premiere.stdout)
         images = sorted(n for n in os.listdir(self.chemin("jpeg")) if not n.endswith(".html"))
         self.assertEqual(images, ["4K.JPG", "CLIP.JPG", "DUNES.JPG", "IMG_0001.JPG",
                                   "IMG_0002.JPG", "TOURNE.JPG"])
@@ -263,7 +263,7 @@ class AlbumDeTelephone(unittest.TestCase):
         r = self.realiser(photos, site)
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertIn("1 vidéo n'est pas dans le site : « casse.mp4 »", r.stderr)
-        self.assertIn("1 photo sur 2 dans le site", r.stderr)
+        self.assertIn("1 photo sur 2 dans le site", r.stdout)
         restes = [n for racine, _, fichiers in os.walk(site) for n in fichiers if "CASSE" in n]
         self.assertEqual(restes, [])
         self.assertTrue(os.path.exists(os.path.join(site, "jpeg", "FORET.JPG")))
