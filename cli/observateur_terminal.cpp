@@ -64,6 +64,9 @@ void ObservateurTerminal::fin(const Bilan& bilan) {
   std::FILE* s = sortie_;
   // The whole account at the end, warnings included, so that nothing scrolled away is missed.
   for (const auto& a : bilan.avertissements) std::fprintf(s, "%s\n", a.c_str());
+  for (const auto& f : bilan.a_remplacer) {
+    std::fprintf(s, "Fichier que Galerion n'a pas écrit : « %s »\n", f.c_str());
+  }
   for (const auto& e : bilan.echecs) {
     std::fprintf(s, "Absente du site : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
   }

@@ -79,6 +79,12 @@ class Base(unittest.TestCase):
         return lancer("--photos", self.photos, "--web", self.site, *options)
 
 
+def caches_restants(site):
+    """Hidden files of the site other than its record of the program's own files."""
+    return [c for c in glob.glob(os.path.join(site, "**", ".*"), recursive=True)
+            if os.path.relpath(c, site) != ".galerion-fichiers"]
+
+
 class Durcissement(Base):
     def test_liens_plantes_a_chaque_sorte_de_nom(self):
         self.figer()
@@ -92,7 +98,14 @@ class Durcissement(Base):
             os.makedirs(os.path.join(self.site, d))
         for i, nom in enumerate(noms):
             os.symlink(original if i % 2 == 0 else secret, os.path.join(self.site, nom))
+        # Not the program's: named and left alone, until the owner says to replace them.
         r = self.run_cli("--format", "les-deux", "--diaporama", "--son", "wav")
+        self.assertEqual(r.returncode, 2, r.stderr)
+        for nom in noms:
+            self.assertIn("Fichier que Galerion n'a pas écrit : « %s »\n" % nom, r.stdout)
+        for nom in noms:
+            self.assertTrue(os.path.islink(os.path.join(self.site, nom)), nom)
+        r = self.run_cli("--format", "les-deux", "--diaporama", "--son", "wav", "--remplacer")
         self.assertEqual(r.returncode, 0, r.stderr)
         for nom in noms:
             chemin = os.path.join(self.site, nom)
@@ -116,7 +129,7 @@ class Durcissement(Base):
         r = self.run_cli("--format", "les-deux", "--diaporama")
         self.assertEqual(r.returncode, 1, r.stderr)
         self.assertIn(trop_long, r.stderr)
-        self.assertIn("4 photos sur 5 dans le site", r.stderr)
+        self.assertIn("4 photos sur 5 dans le site", r.stdout)
         self.assertTrue(os.path.isfile(os.path.join(self.site, "jpeg", "A" * 238 + ".html")))
         with open(os.path.join(self.site, "liste.dat")) as f:
             self.assertEqual(len(f.read().splitlines()), 4)
@@ -147,7 +160,7 @@ class Durcissement(Base):
         r = self.run_cli("--format", "les-deux", "--diaporama")
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertIn("« AURORE.JPG » et « aurore.jpg »", r.stderr)
-        self.assertIn("6 photos sur 6 dans le site", r.stderr)
+        self.assertIn("6 photos sur 6 dans le site", r.stdout)
         for nom in ("AURORE.JPG", "AURORE_2.JPG", "VUE.1.JPG", "VUE_2.2.JPG"):
             self.assertTrue(os.path.isfile(os.path.join(self.site, "jpeg", nom)), nom)
         with open(os.path.join(self.site, "liste.dat")) as f:
@@ -219,7 +232,7 @@ class Durcissement(Base):
         for code, texte in refusees:
             self.assertIn("Une autre réalisation est en train d'écrire", texte)
         verifier_liens(self, self.site)
-        self.assertEqual(glob.glob(os.path.join(self.site, "**", ".*"), recursive=True), [])
+        self.assertEqual(caches_restants(self.site), [])
 
     def test_cli_tue_ne_laisse_aucun_redimensionneur(self):
         for i in range(40):
@@ -255,7 +268,7 @@ class Durcissement(Base):
         # The next run completes the site and leaves none of the killed run's temporaries.
         r = self.run_cli("--format", "les-deux")
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(glob.glob(os.path.join(self.site, "**", ".*"), recursive=True), [])
+        self.assertEqual(caches_restants(self.site), [])
         verifier_liens(self, self.site)
 
 

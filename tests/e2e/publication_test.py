@@ -45,13 +45,17 @@ def noms(dossier):
 
 
 def arbre(dossier):
-    """Relative path -> bytes of every file under dossier."""
+    """Relative path -> bytes of every file under dossier, but the site's record of the
+    program's own files, which stays home."""
     contenu = {}
     for base, _, fichiers in os.walk(dossier):
         for nom in fichiers:
             chemin = os.path.join(base, nom)
+            relatif = os.path.relpath(chemin, dossier)
+            if relatif == ".galerion-fichiers":
+                continue
             with open(chemin, "rb") as f:
-                contenu[os.path.relpath(chemin, dossier)] = f.read()
+                contenu[relatif] = f.read()
     return contenu
 
 
