@@ -9,7 +9,6 @@
 #include "generator/raison_systeme.h"
 #include "generator/run_context.h"
 #include "generator/site_files.h"
-#include "generator/text_encoding.h"
 
 namespace galerion {
 namespace {
@@ -69,7 +68,7 @@ PagesApercu pages_apercu(const std::string& titre, const ColourScheme& schema, b
              t.bandeau_table;
   if (retour_index) p.frame1 += R"( <p align="center"></td>)";
   p.frame1 += t.bandeau_titre_taille + schema.taille_titre + t.fin_attribut +
-              t.titre_couleur_ouvre + schema.couleur_texte_html + ">" + echapper_html(titre) +
+              t.titre_couleur_ouvre + schema.couleur_texte_html + ">" + titre_html(titre) +
               t.bandeau_titre_ferme + t.bandeau_fin;
 
   p.framec00 = t.choix_entete + titre_page("choix", titre) + t.choix_entete_fin + t.choix_corps +

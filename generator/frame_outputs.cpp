@@ -1,7 +1,6 @@
 #include "generator/frame_outputs.h"
 
 #include "generator/saisie_nombres.h"
-#include "generator/text_encoding.h"
 
 namespace galerion {
 
@@ -45,8 +44,8 @@ PageSite page_bandeau(const RunContext& c, const std::string& bandeau) {
   }
   if (r.Check1) texte += t.bandeau_retour_index;
   texte += t.bandeau_titre_taille + r.couleurs.taille_titre + t.fin_attribut +
-           t.titre_couleur_ouvre + r.couleurs.couleur_texte_html + t.chevron +
-           echapper_html(c.titre) + t.bandeau_titre_ferme;
+           t.titre_couleur_ouvre + r.couleurs.couleur_texte_html + t.chevron + titre_html(c.titre) +
+           t.bandeau_titre_ferme;
   if (r.diaporama) texte += t.bandeau_diaporama;
   texte += t.bandeau_fin;
   return {c.rep_web + "frame1.html", std::move(texte)};

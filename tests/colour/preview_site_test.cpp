@@ -52,7 +52,7 @@ TEST(PagesApercu, BandeauAvecEtSansRetourIndex) {
         t.bandeau_entete + "Mes dernières vacances" + t.bandeau_entete_fin + t.bandeau_corps +
         "FFC0C0" + t.bandeau_table + (retour ? R"( <p align="center"></td>)" : "") +
         t.bandeau_titre_taille + " 3" + t.fin_attribut + t.titre_couleur_ouvre + "404040>" +
-        k_titre + t.bandeau_titre_ferme + t.bandeau_fin;
+        "Mes dernières vacances" + t.bandeau_titre_ferme + t.bandeau_fin;
     const PagesApercu p = pages_apercu(k_titre, schema_essai(), retour);
     EXPECT_EQ(p.frame1, attendu);
     EXPECT_NE(p.frame1.find(R"(<body  bgcolor="#FFC0C0">)"), std::string::npos);

@@ -144,16 +144,23 @@ TEST(Bandeau, SelonLeSonLeFondLeRetourEtLeDiaporama) {
   }
 }
 
-TEST(Bandeau, TitreEchappeDansLaTeteEtLeCorps) {
-  auto c = contexte(1);
-  c.titre = "Été & <amis>";
-  c.reglages.couleurs.taille_titre = "7";
-  const std::string titre = "Été &amp; &lt;amis&gt;";
-  EXPECT_EQ(page_bandeau(c, bandeau_son(c)).texte,
-            t.bandeau_entete + titre + t.bandeau_entete_fin + " " + t.bandeau_corps_fond +
-                "C0C0C0" + t.bandeau_table + t.bandeau_retour_index + t.bandeau_titre_taille + "7" +
-                t.fin_attribut + t.titre_couleur_ouvre + "404040" + t.chevron + titre +
-                t.bandeau_titre_ferme + t.bandeau_fin);
+// The album title, escaped, or "Album photo" when there is none, in the head and the banner.
+TEST(Bandeau, TitreEchappeOuParDefaut) {
+  const struct {
+    const char* titre;
+    const char* attendu;
+  } cas[] = {{"Été & <amis>", "Été &amp; &lt;amis&gt;"}, {"", "Album photo"}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.titre);
+    auto c = contexte(1);
+    c.titre = k.titre;
+    c.reglages.couleurs.taille_titre = "7";
+    EXPECT_EQ(page_bandeau(c, bandeau_son(c)).texte,
+              t.bandeau_entete + k.attendu + t.bandeau_entete_fin + " " + t.bandeau_corps_fond +
+                  "C0C0C0" + t.bandeau_table + t.bandeau_retour_index + t.bandeau_titre_taille +
+                  "7" + t.fin_attribut + t.titre_couleur_ouvre + "404040" + t.chevron + k.attendu +
+                  t.bandeau_titre_ferme + t.bandeau_fin);
+  }
 }
 
 TEST(PagesPhotos, PageEtTextesChoisis) {
