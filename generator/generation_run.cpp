@@ -561,7 +561,7 @@ Status GenerationRun::etape_cadres() {
   if (auto s = etape_cadres_choix(); !s.ok()) return s;
   if (auto s = etape_page_cadres(); !s.ok()) return s;
   obs_.message("création page index ");
-  return copier_fichier(c_.chemin_appli + "index.don", c_.rep_web + "index.html");
+  return ecrire(page_index_cadres(c_));
 }
 
 Status GenerationRun::etape_son_bandeau() {
@@ -634,10 +634,7 @@ Status GenerationRun::etape_pages_photos() {
 
 Status GenerationRun::etape_diaporama() {
   obs_.message("création cadres diaporama ");
-  if (auto s = copier_fichier(c_.chemin_appli + "diaporama.don", c_.rep_web + "diaporama.html");
-      !s.ok()) {
-    return s;
-  }
+  if (auto s = ecrire(page_diaporama_cadres(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_tour(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_diaporama_php(c_)); !s.ok()) return s;
   // Exactly this run's photos, in the order of titre.dat; names percent-encoded, so that

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "montage_realisation.h"
 #include "generator/adaptive_pages.h"
 #include "generator/adaptive_site.h"
+#include "generator/frame_outputs.h"
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
 #include "generator/text_encoding.h"
+#include "montage_realisation.h"
 #include "temp_dir.h"
 
 namespace galerion {
@@ -226,7 +227,7 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
     const char* formats;
     std::vector<const char*> presents, absents;
     std::vector<int> largeurs;
-    const char* index;  // what index.html holds, or nullptr when absent
+    const char* index;  // "album", "cadres" (the framesets' entry) or nullptr when absent
   } cas[] = {
       {"seul",
        "adaptatif",
@@ -240,13 +241,13 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
        {"album.html", "adaptatif/A.html", "jpeg/A.html", "titre.dat", "framep.html"},
        {"mini", "page00.html"},
        {1600, 640, 400, 120},
-       "contenu de index.don"},
+       "cadres"},
       {"avec les deux",
        "les-deux,adaptatif",
        {"album.html", "jpeg/A.html", "page00.html"},
        {},
        {1600, 640, 400, 160, 120},
-       "contenu de index.don"},
+       "cadres"},
       {"sans cadre",
        "sans-cadre,adaptatif",
        {"album.html", "page00.html"},
@@ -273,7 +274,9 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
     } else if (std::string(k.index) == "album") {
       EXPECT_EQ(lire_fichier(m.web / "index.html"), lire_fichier(m.web / "album.html"));
     } else {
-      EXPECT_EQ(lire_fichier(m.web / "index.html"), k.index);
+      const PageTemplates& t = page_templates();
+      EXPECT_EQ(lire_fichier(m.web / "index.html"),
+                t.jeu_cadres_entete + "Mes dernières vacances" + t.index_cadres + "\r\n");
     }
     // The stylesheet: the album's colours, then the delivered rules as they are.
     const std::string css = lire_fichier(m.web / "adaptatif.css");
