@@ -1,6 +1,7 @@
 #include "app/capture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPixmap>
@@ -111,6 +112,11 @@ void capturer(FenetrePrincipale& f, const Capture& c) {
       if (s == "arret") QTimer::singleShot(400, &f, [&f] { cliquer(f, "arreter"); });
     } else if (s == "publication") {
       // A server that refuses the connection: the section's message after a publication.
+      QFile page(c.web + QStringLiteral("/index.html"));
+      if (!page.open(QIODevice::WriteOnly) || page.write("<html></html>\r\n") < 0) {
+        QApplication::exit(1);
+      }
+      page.close();
       if (!choisir(f, "Dir2", c.web)) QApplication::exit(1);
       ecrire(f, "publication_adresse", QStringLiteral("ftp://127.0.0.1:9/album/"));
       ecrire(f, "publication_utilisateur", QStringLiteral("marie"));

@@ -151,9 +151,10 @@ ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const 
 }
 
 QSize ListeDossiers::sizeHint() const {
-  // The window sizes itself on its sections' wanted heights: a list that wants little
-  // leaves every section in view on a small screen, and grows on a larger one.
-  return {QTreeView::sizeHint().width(), 8 * hauteur_rangee() + 2 * frameWidth()};
+  // The window sizes itself on its sections' wanted heights, and a longer message elsewhere in
+  // the column is made room for by these lists: a list that wants little leaves every section
+  // in view, and its stretch gives it the room the column has to spare.
+  return {QTreeView::sizeHint().width(), 4 * hauteur_rangee() + 2 * frameWidth()};
 }
 
 int ListeDossiers::hauteur_rangee() const {

@@ -61,7 +61,7 @@ class ListeDossiers : public QTreeView {
   // Signals dossier_change whenever the choice is accepted.
   bool aller_a(const QString& chemin);
 
-  // Eight rows wanted; the list takes whatever height its column leaves.
+  // Four rows wanted; the list takes whatever height its column leaves.
   QSize sizeHint() const override;
   // The folder rows the list shows whole at its present height.
   int rangees_visibles() const;

@@ -172,8 +172,8 @@ void FenetrePrincipale::construire() {
 QSize FenetrePrincipale::taille_ideale(const QSize& ecran) const {
   const QSize voulue = contenu_->sizeHint();
   const int largeur = std::min(voulue.width(), ecran.width());
-  // Where the screen has room, the two folder lists get twelve more rows between them.
-  const int listes = 12 * ui_.Dir1->fontMetrics().lineSpacing();
+  // Where the screen has room, the two folder lists get sixteen more rows between them.
+  const int listes = 16 * ui_.Dir1->fontMetrics().lineSpacing();
   const int hauteur = std::max(voulue.height(), contenu_->heightForWidth(largeur)) + listes;
   return {largeur, std::min(hauteur, ecran.height())};
 }

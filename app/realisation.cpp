@@ -35,6 +35,8 @@ void FenetrePrincipale::lancer_click() {
   }
 
   emit realisation_commencee();
+  // The launch button goes off: the focus would pass to the next control and select its text.
+  if (QWidget* w = focusWidget()) w->clearFocus();
   activer_pour_realisation(false);
   afficher_message({});
   montrer_progression(0, 1);
