@@ -24,10 +24,11 @@ std::string bandeau_son(const RunContext& c) {
   const auto& t = c.t;
   const std::string son = fichier_son_site(c.reglages.Option3);
   const std::string entete = t.bandeau_entete + titre_html(c.titre) + t.bandeau_entete_fin;
-  // Without sound the head gains a blank and the body always names back.gif.
-  if (son.empty()) return entete + " " + t.bandeau_corps_fond;
-  return entete + "<bgsound src=\"" + son + "\" loop=-1>" +
-         (c.reglages.couleurs.fond_image ? t.bandeau_corps_fond : t.bandeau_corps);
+  const std::string& corps =
+      c.reglages.couleurs.fond_image ? t.bandeau_corps_fond : t.bandeau_corps;
+  // Without sound the head gains a blank.
+  if (son.empty()) return entete + " " + corps;
+  return entete + "<bgsound src=\"" + son + "\" loop=-1>" + corps;
 }
 
 PageSite page_bandeau(const RunContext& c, const std::string& bandeau) {

@@ -23,6 +23,7 @@ struct PageTemplates {
   // Frameless thumbnail pages and the start page.
   const std::string entete_page = R"~(<html><head><meta charset="utf-8"><meta name="generator" content="Galerion"><title>)~";
   const std::string corps_page_fond = R"~(</title></head><body background="back.gif"  bgcolor="#)~";
+  const std::string corps_page = R"~(</title></head><body bgcolor="#)~";
   const std::string corps_page_fin = R"~("><center>)~";
   const std::string centre_ouvre = R"~(<center>)~";
   const std::string centre_ferme = R"~(</center>)~";

@@ -7,9 +7,14 @@ namespace {
 
 constexpr std::size_t k_par_page = 8;
 
+// The page's body opens on the chosen background: the image only when one is chosen.
+const std::string& corps_page(const RunContext& c) {
+  return c.reglages.couleurs.fond_image ? c.t.corps_page_fond : c.t.corps_page;
+}
+
 std::string tete_page(const RunContext& c, const std::string& numero) {
   const auto& t = c.t;
-  return t.entete_page + titre_page("page" + numero, c.titre) + t.corps_page_fond +
+  return t.entete_page + titre_page("page" + numero, c.titre) + corps_page(c) +
          c.reglages.couleurs.couleur_fond_html + t.corps_page_fin + t.centre_ouvre + "page" +
          numero + t.centre_ferme + t.tableau_ouvre;
 }
@@ -110,7 +115,7 @@ PageSite page_debut(const RunContext& c) {
                      "\">le lien FTP des photos de  résolution  intermédiare est : " + r.Text2 +
                      "<br>" + "<br>"
                : " ";
-  std::string texte = t.entete_page + titre_html(c.titre) + t.corps_page_fond +
+  std::string texte = t.entete_page + titre_html(c.titre) + corps_page(c) +
                       r.couleurs.couleur_fond_html + t.corps_page_fin + t.titre_album_defaut +
                       t.titre_album_ouvre + r.couleurs.couleur_texte_html + t.chevron +
                       echapper_html(c.titre) + t.titre_album_ferme + t.tableau_ouvre + bloc_ftp1 +

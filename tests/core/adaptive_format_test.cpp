@@ -221,6 +221,22 @@ struct MontageAdaptatif : Montage {
   MontageAdaptatif() : Montage({"b.jpg", "A.JPG"}) {}
 };
 
+// The adaptive page wherever it is written: the framed index.html is unusable on a phone.
+TEST(FormatsDePages, PageAOuvrir) {
+  const struct {
+    const char* formats;
+    const char* page;
+  } cas[] = {{"cadres", "index.html"},           {"sans-cadre", "page00.html"},
+             {"les-deux", "index.html"},         {"adaptatif", "album.html"},
+             {"cadres,adaptatif", "album.html"}, {"sans-cadre,adaptatif", "album.html"}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.formats);
+    AlbumSettings r;
+    ASSERT_TRUE(choisir_formats(k.formats, r));
+    EXPECT_EQ(page_a_ouvrir(r), k.page);
+  }
+}
+
 TEST(RealisationAdaptative, FichiersSelonLesFormats) {
   struct Cas {
     const char* nom;
@@ -264,6 +280,7 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
     ASSERT_TRUE(bilan.reussi) << bilan.message;
     for (const char* f : k.presents) EXPECT_TRUE(fs::exists(m.web / f)) << f;
     for (const char* f : k.absents) EXPECT_FALSE(fs::exists(m.web / f)) << f;
+    EXPECT_TRUE(fs::exists(m.web / page_a_ouvrir(m.reglages)));
     ASSERT_EQ(m.pool.taches.size(), 2u);
     std::vector<int> largeurs;
     for (const auto& s : m.pool.taches[0].sorties) largeurs.push_back(s.largeur);
