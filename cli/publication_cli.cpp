@@ -34,9 +34,12 @@ class ObservateurPublicationTerminal final : public ObservateurPublication {
 
   void progression(const AvancementPublication& a) override {
     if (!terminal_) return;
-    std::fprintf(stderr, "\r\033[K%zu/%zu fichiers, %s/%s Ko  %.50s", a.fichiers_faits,
+    const std::string repris =
+        a.repris == 0 ? ""
+                      : ", " + std::to_string(a.repris) + (a.repris > 1 ? " renvoyés" : " renvoyé");
+    std::fprintf(stderr, "\r\033[K%zu/%zu fichiers, %s/%s Ko%s  %.50s", a.fichiers_faits,
                  a.fichiers_total, taille_ko(a.octets_faits).c_str(),
-                 taille_ko(a.octets_total).c_str(), a.fichier.c_str());
+                 taille_ko(a.octets_total).c_str(), repris.c_str(), a.fichier.c_str());
     std::fflush(stderr);
   }
 
