@@ -75,6 +75,8 @@ const char* const k_aide_publication =
     "  --limite-debit KO         n'envoie pas plus de KO kilo-octets par seconde (par\n"
     "                            connexion)\n"
     "  --connexions N            connexions simultanées au serveur, de 1 à 8 (3)\n"
+    "  Un fichier dont l'envoi est coupé (réseau, serveur occupé) repart jusqu'à trois fois,\n"
+    "  après 1, 2 puis 4 s ; un refus du serveur arrête la publication aussitôt.\n"
     "  Mot de passe : variable GALERION_MOT_DE_PASSE, sinon ~/.netrc, sinon demandé\n"
     "  au terminal. En SFTP, les clés de ~/.ssh et l'agent SSH servent aussi.\n";
 
