@@ -145,9 +145,15 @@ class Conducteur {
     const Reprises& r = demande_.reprises;
     for (essais = 1;; ++essais) {
       IssueTransfert issue = operation();
-      if (issue.ok() || montre_le_serveur(issue.nature)) serveur_atteint_ = true;
-      if (issue.ok()) return issue;
-      const Reprise reprise = reprise_apres(issue.nature, serveur_atteint_);
+      if (issue.ok()) {
+        contact_ = Contact::connecte;
+        return issue;
+      }
+      if (montre_le_serveur(issue.nature)) {
+        Contact aucun = Contact::aucun;
+        contact_.compare_exchange_strong(aucun, Contact::atteint);
+      }
+      const Reprise reprise = reprise_apres(issue.nature, contact_);
       if (reprise == Reprise::jamais || essais > r.pauses.size() || arret_ || echoue_) {
         return issue;
       }
@@ -219,7 +225,7 @@ class Conducteur {
                           std::size_t essais) {
     if (nature == NatureEchec::delai || (avant_tout_envoi(nature) && essais == 1)) return;
     Transfert& t = *connexions_[connexion];
-    if (reprise_apres(nature, true) == Reprise::nouvelle_connexion ||
+    if (reprise_apres(nature, Contact::connecte) == Reprise::nouvelle_connexion ||
         nature == NatureEchec::arrete) {
       t.nouvelle_connexion();
     }
@@ -338,7 +344,7 @@ class Conducteur {
     bilan_.echec = issue;
     bilan_.fichier_en_echec = fichier;
     // A refused connection concerns no file in particular.
-    const bool connexion = !serveur_atteint_ && avant_tout_envoi(issue.nature);
+    const bool connexion = contact_ == Contact::aucun && avant_tout_envoi(issue.nature);
     bilan_.message =
         issue.nature == NatureEchec::arrete
             ? "Publication arrêtée à votre demande."
@@ -395,7 +401,7 @@ class Conducteur {
   const std::atomic<bool>& arret_;
   std::mutex verrou_;  // everything below, and the observer
   std::atomic<bool> echoue_{false};
-  std::atomic<bool> serveur_atteint_{false};
+  std::atomic<Contact> contact_{Contact::aucun};
   BilanPublication bilan_;
   Registre registre_;
   AvancementPublication avancement_;

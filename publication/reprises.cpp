@@ -4,7 +4,7 @@
 
 namespace galerion {
 
-Reprise reprise_apres(NatureEchec nature, bool serveur_atteint) {
+Reprise reprise_apres(NatureEchec nature, Contact contact) {
   switch (nature) {
     case NatureEchec::coupure:
       return Reprise::nouvelle_connexion;
@@ -14,9 +14,10 @@ Reprise reprise_apres(NatureEchec nature, bool serveur_atteint) {
     case NatureEchec::connexion_refusee:
     case NatureEchec::hote_inconnu:
     case NatureEchec::delai:
-      return serveur_atteint ? Reprise::nouvelle_connexion : Reprise::jamais;
-    case NatureEchec::aucune:
+      return contact != Contact::aucun ? Reprise::nouvelle_connexion : Reprise::jamais;
     case NatureEchec::identifiants:
+      return contact == Contact::connecte ? Reprise::nouvelle_connexion : Reprise::jamais;
+    case NatureEchec::aucune:
     case NatureEchec::permission:
     case NatureEchec::disque_plein:
     case NatureEchec::introuvable:

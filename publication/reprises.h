@@ -14,10 +14,18 @@ namespace galerion {
 
 enum class Reprise { jamais, meme_connexion, nouvelle_connexion };
 
-// serveur_atteint: the server answered during this publication. Until then a refused
-// connection, an unknown name or a time-out mean a wrong address, not a hiccup, and the
-// user learns it at once.
-Reprise reprise_apres(NatureEchec nature, bool serveur_atteint);
+// What this publication knows of the server so far.
+enum class Contact {
+  aucun,    // nothing answered yet
+  atteint,  // the server answered
+  connecte, // an operation went through: the login was accepted
+};
+
+// Before any answer, a refused connection, an unknown name or a time-out mean a wrong
+// address, not a hiccup, and the user learns it at once; likewise a refused login before
+// one was accepted. Once the same login went through, a refusal of it is the connection
+// failing under way (an SSH connection cut during its login says so) or a busy server.
+Reprise reprise_apres(NatureEchec nature, Contact contact);
 
 // A failure only a server that was reached can give.
 bool montre_le_serveur(NatureEchec nature);

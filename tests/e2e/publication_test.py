@@ -493,8 +493,9 @@ class Coupures(unittest.TestCase):
                     r = self.client.publier(self.site, self.adresse(protocole, relais, servi),
                                             *options, mot_de_passe=mdp)
                     duree = time.monotonic() - debut
-                print("\n%s : %d coupures, publication en %.1f s" % (protocole, relais.coupures,
-                                                                     duree))
+                print("\n%s : %d coupures, publication en %.1f s, code %d ; %s"
+                      % (protocole, relais.coupures, duree, r.returncode,
+                         "".join(re.findall(r"dont \d+ qu'il a fallu renvoyer", r.stderr))))
                 self.assertEqual(r.returncode, 0, r.stderr)
                 # Every file of the site, and nothing else: no temporary left.
                 self.assertEqual(arbre(servi), arbre(self.site))

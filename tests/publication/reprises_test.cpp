@@ -38,11 +38,14 @@ TEST_F(Publication, UnEchecPassagerEstEssayeDeNouveauUnRefusJamais) {
       {NatureEchec::delai, false, true, true},
       {NatureEchec::connexion_refusee, false, true, true},
       {NatureEchec::hote_inconnu, false, true, true},
-      // A wrong address is said at once.
+      // A login refused after the same one went through: the connection failed under way
+      // (an SSH connection cut during its login says so), or the server is busy.
+      {NatureEchec::identifiants, false, true, true},
+      // A wrong address, a wrong password are said at once.
       {NatureEchec::delai, true, false, false},
       {NatureEchec::connexion_refusee, true, false, false},
       {NatureEchec::hote_inconnu, true, false, false},
-      {NatureEchec::identifiants, false, false, false},
+      {NatureEchec::identifiants, true, false, false},
       {NatureEchec::permission, false, false, false},
       {NatureEchec::disque_plein, false, false, false},
       {NatureEchec::cle_hote_inconnue, true, false, false},
