@@ -16,9 +16,9 @@ enum class Reprise { jamais, meme_connexion, nouvelle_connexion };
 
 // What this publication knows of the server so far.
 enum class Contact {
-  aucun,    // nothing answered yet
-  atteint,  // the server answered
-  connecte, // an operation went through: the login was accepted
+  aucun,     // nothing answered yet
+  atteint,   // the server answered
+  connecte,  // an operation went through: the login was accepted
 };
 
 // Before any answer, a refused connection, an unknown name or a time-out mean a wrong
