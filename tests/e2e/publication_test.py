@@ -499,6 +499,8 @@ class Coupures(unittest.TestCase):
                 self.assertEqual(r.returncode, 0, r.stderr)
                 # Every file of the site, and nothing else: no temporary left.
                 self.assertEqual(arbre(servi), arbre(self.site))
+                # A first publication here looked through the site's folders for temporaries.
+                self.assertNotIn("n'ont pas pu être retirés", r.stderr)
                 self.assertGreaterEqual(relais.coupures, 1)
                 repris = re.search(r"envoyés \([^)]*\), dont (\d+) qu'il a fallu renvoyer", r.stderr)
                 self.assertIsNotNone(repris, r.stderr)
