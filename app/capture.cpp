@@ -95,9 +95,16 @@ void capturer(FenetrePrincipale& f, const Capture& c) {
       ecran_dans(800, c.fichier);
       cliquer(f, "nouveau_dossier");
     } else if (s == "question") {
-      // A site folder that is the photo folder: the question before the run.
-      if (!choisir(f, "Dir1", c.photos) || !choisir(f, "Dir2", c.photos)) QApplication::exit(1);
-      ecran_dans(800, c.fichier);
+      // A site folder holding the owner's own index.html and notes: the question the run
+      // stops for before writing anything.
+      for (const char* nom : {"index.html", "notes.txt"}) {
+        QFile fichier(c.web + QLatin1Char('/') + QLatin1String(nom));
+        if (!fichier.open(QIODevice::WriteOnly) || fichier.write("à moi\n") < 0) {
+          QApplication::exit(1);
+        }
+      }
+      if (!choisir(f, "Dir1", c.photos) || !choisir(f, "Dir2", c.web)) QApplication::exit(1);
+      ecran_dans(3000, c.fichier);
       cliquer(f, "lancer");
     } else if (s == "progression" || s == "bilan" || s == "arret") {
       if (!choisir(f, "Dir1", c.photos) || !choisir(f, "Dir2", c.web)) QApplication::exit(1);
