@@ -22,8 +22,8 @@
 #include "generator/photos_trouvees.h"
 #include "generator/process_pool.h"
 #include "generator/program_folder.h"
-#include "generator/raison_systeme.h"
-#include "generator/text_encoding.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 
 namespace {
 

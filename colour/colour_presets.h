@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "generator/album_settings.h"
+#include "colour/schema_couleurs.h"
 
 namespace galerion {
 

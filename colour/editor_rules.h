@@ -6,7 +6,7 @@
 #include <string>
 
 #include "colour/colour_conversion.h"
-#include "generator/album_settings.h"
+#include "colour/schema_couleurs.h"
 
 namespace galerion {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/album_settings.h"
+#include "colour/schema_couleurs.h"
 
 namespace galerion {
 

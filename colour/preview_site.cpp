@@ -6,8 +6,8 @@
 
 #include "generator/page_templates.h"
 #include "generator/program_folder.h"
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
 
 namespace galerion {
 namespace {

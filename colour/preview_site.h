@@ -8,7 +8,7 @@
 #include <string>
 
 #include "generator/album_settings.h"
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

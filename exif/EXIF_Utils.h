@@ -27,10 +27,4 @@ std::string WideBytesToText(std::span<const std::uint8_t> bytes);
 // Windows-1252 bytes (ASCII values of files written on Windows) to UTF-8, all bytes.
 std::string Windows1252ToUtf8(std::span<const std::uint8_t> bytes);
 
-// The code point of one Windows-1252 byte (the five unassigned bytes keep their C1 code).
-char32_t Windows1252CodePoint(std::uint8_t b);
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t c);
-
 }  // namespace galerion

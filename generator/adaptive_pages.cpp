@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "generator/photo_pages.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

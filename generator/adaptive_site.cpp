@@ -9,9 +9,9 @@
 
 #include "colour/contrast.h"
 #include "exif/photo_properties.h"
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
-#include "generator/text_encoding.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
+#include "commun/texte.h"
 #include "legendes/proprietes_photo.h"
 
 namespace galerion {

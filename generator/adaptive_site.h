@@ -12,7 +12,7 @@
 
 #include "generator/adaptive_pages.h"
 #include "generator/resizer_pool.h"
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "generator/run_context.h"
 
 namespace galerion {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "colour/schema_couleurs.h"
+
 namespace galerion {
 
 // Page format (Option1).
@@ -14,24 +16,6 @@ enum FormatPages : int {
   k_format_les_deux = 2,    // "Les deux"
 };
 
-// Background sound of the title banner (Option3).
-enum ChoixSon : int {
-  k_son_wav = 0,
-  k_son_mp3 = 1,
-  k_son_aucun = 2,
-  k_son_mid = 3,
-};
-
-struct ColourScheme {
-  std::string couleur_fond_html = "C0C0C0";   // RRGGBB, no "#"
-  std::string couleur_texte_html = "404040";  // RRGGBB, no "#"
-  std::string taille_titre = "7";             // HTML font size of the banner title, as text
-  bool fond_image = true;                     // back.gif laid under the background colour
-  std::string fichier_fond;                   // background image to copy; empty: the default
-  std::string fichier_wav;                    // chosen sounds; empty: the program's default
-  std::string fichier_mp3;
-  std::string fichier_mid;
-};
 
 struct AlbumSettings {
   std::string Titre_album = "Mes dernières vacances";

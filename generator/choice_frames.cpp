@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

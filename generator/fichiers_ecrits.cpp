@@ -11,7 +11,7 @@
 #include "generator/frame_outputs.h"
 #include "generator/page_formats.h"
 #include "generator/photo_names.h"
-#include "generator/site_files.h"
+#include "commun/ecriture_fichier.h"
 #include "tools/cresizer/empreinte.h"
 
 namespace galerion {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "generator/run_context.h"
 
 namespace galerion {

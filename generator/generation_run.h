@@ -13,7 +13,7 @@
 #include "generator/album_settings.h"
 #include "generator/inventaire_medias.h"
 #include "generator/resizer_pool.h"
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "generator/run_context.h"
 #include "generator/run_observer.h"
 

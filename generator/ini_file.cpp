@@ -7,9 +7,9 @@
 #include <iterator>
 #include <system_error>
 
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
-#include "generator/text_encoding.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

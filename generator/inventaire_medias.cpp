@@ -10,8 +10,8 @@
 #include "exif/heif_metadata.h"
 #include "exif/video_metadata.h"
 #include "generator/photo_names.h"
-#include "generator/raison_systeme.h"
-#include "generator/text_encoding.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 

@@ -2,7 +2,7 @@
 
 #include "exif/picture_size.h"
 #include "generator/photo_names.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "generator/process_pool.h"
-#include "generator/raison_systeme.h"
-#include "generator/text_encoding.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 
 extern char** environ;
 

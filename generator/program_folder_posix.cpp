@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 

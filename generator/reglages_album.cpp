@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "generator/ini_file.h"
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 namespace {

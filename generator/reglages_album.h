@@ -12,7 +12,7 @@
 
 #include "generator/album_settings.h"
 #include "generator/reglages_ini.h"
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

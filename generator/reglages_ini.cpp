@@ -9,7 +9,7 @@
 #include "generator/album_settings.h"
 #include "generator/ini_file.h"
 #include "generator/program_folder.h"
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 

@@ -1,6 +1,6 @@
 #include "generator/thumbnail_pages.h"
 
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

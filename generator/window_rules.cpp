@@ -6,9 +6,9 @@
 
 #include "generator/album_settings.h"
 #include "generator/program_folder.h"
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
-#include "generator/text_encoding.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
+#include "commun/texte.h"
 
 namespace galerion {
 

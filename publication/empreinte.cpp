@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 namespace {

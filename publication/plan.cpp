@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "generator/fichiers_ecrits.h"
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 #include "publication/empreinte.h"
 
 namespace galerion {

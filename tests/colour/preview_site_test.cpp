@@ -14,7 +14,7 @@
 #include <string>
 
 #include "generator/page_templates.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -10,7 +10,7 @@
 #include "generator/adaptive_site.h"
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 #include "temp_dir.h"
 
 namespace galerion {

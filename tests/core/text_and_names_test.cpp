@@ -3,7 +3,7 @@
 #include "generator/album_settings.h"
 #include "generator/photo_names.h"
 #include "generator/photos_trouvees.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 #include "tools/cresizer/affiche_video.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"

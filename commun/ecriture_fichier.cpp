@@ -1,4 +1,4 @@
-#include "generator/site_files.h"
+#include "commun/ecriture_fichier.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 namespace {

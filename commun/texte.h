@@ -2,6 +2,7 @@
 // of the site is written in UTF-8. Windows-1252 remains for reading older files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ std::string utf8_valide(std::string_view texte);
 
 // Windows-1252 bytes to UTF-8 (the five undefined bytes map to the same code points).
 std::string depuis_cp1252(std::string_view cp1252);
+
+// The code point of one Windows-1252 byte (the five unassigned bytes keep their C1 code).
+char32_t point_de_code_cp1252(std::uint8_t octet);
+
+// Appends the UTF-8 form of a code point.
+void ajouter_utf8(std::string& sortie, char32_t c);
 
 // True when the bytes are valid UTF-8 (ASCII included).
 bool est_utf8(std::string_view texte);

@@ -1,4 +1,4 @@
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,17 +1,22 @@
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
-
-#include "exif/EXIF_Utils.h"
 
 namespace galerion {
 namespace {
 
+constexpr std::array<char16_t, 32> k_cp1252_high = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+
 std::optional<unsigned char> octet_cp1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
   for (unsigned b = 0x80; b < 0xA0; ++b) {
-    if (Windows1252CodePoint(static_cast<std::uint8_t>(b)) == c) return static_cast<unsigned char>(b);
+    if (point_de_code_cp1252(static_cast<std::uint8_t>(b)) == c) return static_cast<unsigned char>(b);
   }
   return std::nullopt;
 }
@@ -77,7 +82,7 @@ std::string convertir_casse(std::string_view s, F f) {
   std::size_t i = 0;
   while (i < s.size()) {
     if (auto c = lire_utf8(s, i)) {
-      AppendUtf8(out, f(*c));
+      ajouter_utf8(out, f(*c));
     } else {
       out.push_back(s[i++]);  // not UTF-8: kept as it is
     }
@@ -110,7 +115,7 @@ std::string vers_cp1252(std::string_view utf8) {
 std::string depuis_cp1252(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char ch : cp1252) AppendUtf8(out, Windows1252CodePoint(static_cast<std::uint8_t>(ch)));
+  for (char ch : cp1252) ajouter_utf8(out, point_de_code_cp1252(static_cast<std::uint8_t>(ch)));
   return out;
 }
 
@@ -123,7 +128,7 @@ std::string utf8_valide(std::string_view texte) {
     if (lire_utf8(texte, i)) {
       out.append(texte.substr(debut, i - debut));
     } else {
-      AppendUtf8(out, Windows1252CodePoint(static_cast<std::uint8_t>(texte[i])));
+      ajouter_utf8(out, point_de_code_cp1252(static_cast<std::uint8_t>(texte[i])));
       ++i;
     }
   }
@@ -180,6 +185,29 @@ std::string encoder_url(std::string_view nom) {
     }
   }
   return sortie;
+}
+
+void ajouter_utf8(std::string& out, char32_t c) {
+  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
+  if (c < 0x80) {
+    put(static_cast<unsigned>(c));
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+}
+
+char32_t point_de_code_cp1252(std::uint8_t b) {
+  return (b >= 0x80 && b < 0xA0) ? k_cp1252_high[b - 0x80u] : char32_t{b};
 }
 
 }  // namespace galerion

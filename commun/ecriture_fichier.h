@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 
