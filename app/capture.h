@@ -11,7 +11,8 @@ class FenetrePrincipale;
 
 struct Capture {
   QString fichier;            // PNG to write
-  QString scene = "fenetre";  // fenetre, couleurs, fichier, dossier, question, progression, bilan
+  QString scene = "fenetre";  // fenetre, couleurs, fichier, dossier, question, progression,
+                              // bilan, arret, publication
   QString photos;             // photo folder of the scenes that run or ask about one
   QString web;                // site folder of the run scenes
 };

@@ -1,10 +1,13 @@
 #include "app/choix_dossier.h"
 
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStorageInfo>
 #include <string>
 #include <vector>
@@ -31,8 +34,12 @@ QStringList lieux_systeme() {
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (volume.isValid() && volume.isReady()) montages.push_back(volume.rootPath().toStdString());
   }
+  // The photos are usually there: the photo list then opens on them, not on the home folder.
+  const QString images = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   QStringList lieux;
-  for (const std::string& l : lieux_de_depart(QDir::homePath().toStdString(), montages)) {
+  for (const std::string& l : lieux_de_depart(
+           QDir::homePath().toStdString(),
+           QFileInfo(images).isDir() ? images.toStdString() : std::string(), montages)) {
     lieux << depuis(l);
   }
   return lieux;
@@ -43,9 +50,27 @@ ListeLieux::ListeLieux(const QStringList& lieux, QWidget* parent)
   // Long home folders must not widen the window.
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setMinimumContentsLength(16);
+  // The field takes a path: typed, with the folders below completed, or pasted.
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  auto* dossiers = new QFileSystemModel(this);
+  dossiers->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  dossiers->setRootPath(QString());
+  auto* completion = new QCompleter(dossiers, this);
+  completion->setCaseSensitivity(Qt::CaseSensitive);
+  setCompleter(completion);
+  lineEdit()->setPlaceholderText(QString::fromUtf8("Chemin d'un dossier, puis Entrée"));
+  setToolTip(QString::fromUtf8(
+      "Le dossier choisi. Tapez ou collez un autre chemin puis appuyez sur Entrée, ou "
+      "choisissez un point de départ dans la liste."));
   remplir();
   connect(this, &QComboBox::activated, this,
           [this](int i) { emit lieu_choisi(itemData(i).toString()); });
+  connect(lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { emit chemin_tape(lineEdit()->text()); });
+  connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    if (!lineEdit()->hasFocus()) emit saisie_quittee();
+  });
 }
 
 void ListeLieux::remplir() {
@@ -72,9 +97,13 @@ void ListeLieux::showPopup() {
 QString ListeLieux::lieu() const { return currentData().toString(); }
 
 void ListeLieux::montrer_lieu_de(const QString& dossier) {
+  const QSignalBlocker bloque(this);
   const QString l = depuis(lieu_de(dossier.toStdString(), vers_chemins(lieux_)));
   const int i = findData(l);
   if (i >= 0) setCurrentIndex(i);
+  setEditText(dossier);
+  lineEdit()->deselect();
+  lineEdit()->setCursorPosition(0);
 }
 
 ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const QString&)> refus,
@@ -122,10 +151,18 @@ ListeDossiers::ListeDossiers(const QStringList& lieux, std::function<void(const 
 }
 
 QSize ListeDossiers::sizeHint() const {
-  // The window sizes itself on its sections' wanted heights: a list that wants little
-  // leaves every section in view on a small screen, and grows on a larger one.
-  return {QTreeView::sizeHint().width(), 6 * fontMetrics().lineSpacing() + 2 * frameWidth()};
+  // The window sizes itself on its sections' wanted heights, and a longer message elsewhere in
+  // the column is made room for by these lists: a list that wants little leaves every section
+  // in view, and its stretch gives it the room the column has to spare.
+  return {QTreeView::sizeHint().width(), 4 * hauteur_rangee() + 2 * frameWidth()};
 }
+
+int ListeDossiers::hauteur_rangee() const {
+  const int rangee = sizeHintForRow(0);
+  return rangee > 0 ? rangee : fontMetrics().lineSpacing();
+}
+
+int ListeDossiers::rangees_visibles() const { return viewport()->height() / hauteur_rangee(); }
 
 bool ListeDossiers::aller_a(const QString& chemin) {
   const std::string d = avec_barre_finale(chemin.toStdString());

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -19,7 +20,6 @@
 #include "app/construction_outils.h"
 #include "app/fenetre_legendes.h"
 #include "app/fenetre_principale.h"
-#include "app/jauge.h"
 #include "app/label_chemin.h"
 #include "app/resume_fin.h"
 #include "app/section_publication.h"
@@ -40,7 +40,6 @@ class Contenu : public QWidget {
 
 const QColor k_gris(0xC0, 0xC0, 0xC0);
 const QColor k_bleu(0x00, 0x00, 0xFF);
-const QColor k_rouge(0xFF, 0x00, 0x00);
 
 void colorer_texte(QWidget* w, const QColor& couleur) {
   QPalette p = w->palette();
@@ -118,7 +117,7 @@ QLineEdit* nouvelle_zone(QWidget* parent, const char* nom, const char* texte) {
 
 void FenetrePrincipale::construire() {
   setObjectName(QStringLiteral("galerion"));
-  setWindowTitle(u8("générateur de pages WEB photos"));
+  setWindowTitle(u8("Galerion – générateur d'albums photo pour le Web"));
   QPalette p = palette();
   p.setColor(QPalette::Window, k_gris);
   // The usual disabled grey vanishes on the grey background: use a darker one.
@@ -130,10 +129,11 @@ void FenetrePrincipale::construire() {
   contenu_ = new Contenu(this);
   contenu_->setObjectName(QStringLiteral("contenu"));
 
+  // The folder lists take the first column's whole height; the launch, the messages and the
+  // progress stand under the two others, which leave room below them.
   auto* colonne1 = new QVBoxLayout;
   colonne1->addWidget(section_titre_et_dossiers(), 1);
-  // Sending the site sits under the folder it sends; the third column then keeps its
-  // sections in view on a 1024 × 768 screen.
+  // Sending the site sits under the folder it sends.
   colonne1->addWidget(creer_section_publication(*this, contenu_, *dialogues_));
   auto* colonne2 = new QVBoxLayout;
   colonne2->addWidget(section_format());
@@ -147,41 +147,16 @@ void FenetrePrincipale::construire() {
 
   auto* colonnes = new QHBoxLayout;
   colonnes->setSpacing(12);
-  colonnes->addLayout(colonne1, 4);
   colonnes->addLayout(colonne2, 5);
   colonnes->addLayout(colonne3, 6);
+  auto* droite = new QVBoxLayout;
+  droite->addLayout(colonnes, 1);
+  droite->addWidget(zone_bas());
 
-  // The gauge stands at the window's right edge, in its lower part.
-  ui_.avancement = nouveau_label(contenu_, "avancement", "Avancement");
-  ui_.Shape1 = new Jauge(contenu_);
-  ui_.Shape1->setObjectName(QStringLiteral("Shape1"));
-  ui_.Shape1->setFixedSize(ui_.Shape1->sizeHint());
-  ui_.avancement->setAlignment(Qt::AlignHCenter);
-  // The photos whose images are made, under the share done.
-  ui_.etape = nouveau_label(contenu_, "etape", "");
-  ui_.etape->setAlignment(Qt::AlignHCenter);
-  for (QWidget* w : {static_cast<QWidget*>(ui_.avancement), static_cast<QWidget*>(ui_.etape),
-                     static_cast<QWidget*>(ui_.Shape1)}) {
-    QSizePolicy sp = w->sizePolicy();
-    sp.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(sp);
-    w->hide();
-  }
-  auto* jauge = new QVBoxLayout;
-  jauge->addStretch(1);
-  jauge->addWidget(ui_.avancement, 0, Qt::AlignHCenter);
-  jauge->addWidget(ui_.etape, 0, Qt::AlignHCenter);
-  jauge->addWidget(ui_.Shape1, 0, Qt::AlignHCenter);
-
-  auto* bas = new QHBoxLayout;
-  bas->addWidget(zone_bas(), 1);
-
-  auto* gauche = new QVBoxLayout;
-  gauche->addLayout(colonnes, 1);
-  gauche->addLayout(bas);
   auto* tout = new QHBoxLayout(contenu_);
-  tout->addLayout(gauche, 1);
-  tout->addLayout(jauge);
+  tout->setSpacing(12);
+  tout->addLayout(colonne1, 4);
+  tout->addLayout(droite, 11);
 
   // With larger fonts or a small screen the sections scroll rather than overlap.
   auto* defilement = new QScrollArea(this);
@@ -197,8 +172,8 @@ void FenetrePrincipale::construire() {
 QSize FenetrePrincipale::taille_ideale(const QSize& ecran) const {
   const QSize voulue = contenu_->sizeHint();
   const int largeur = std::min(voulue.width(), ecran.width());
-  // Where the screen has room, the two folder lists get twelve more rows between them.
-  const int listes = 12 * ui_.Dir1->fontMetrics().lineSpacing();
+  // Where the screen has room, the two folder lists get sixteen more rows between them.
+  const int listes = 16 * ui_.Dir1->fontMetrics().lineSpacing();
   const int hauteur = std::max(voulue.height(), contenu_->heightForWidth(largeur)) + listes;
   return {largeur, std::min(hauteur, ecran.height())};
 }
@@ -208,14 +183,14 @@ QWidget* FenetrePrincipale::section_titre_et_dossiers() {
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
 
-  ui_.Label15 = titre_section(w, "Label15", "1- Définition du titre de l'album");
+  ui_.Label15 = titre_section(w, "Label15", "1 - Titre de l'album");
   ui_.Titre_album = nouvelle_zone(w, "Titre_album", "Mes dernières vacances");
   l->addWidget(ui_.Label15);
   l->addWidget(ui_.Titre_album);
   l->addSpacing(6);
 
   auto refus = [this](const QString& texte) { signaler_refus(texte); };
-  ui_.Label5 = titre_section(w, "Label5", "2- Choix du répertoire des pages Web");
+  ui_.Label5 = titre_section(w, "Label5", "2 - Choix du dossier du site");
   ui_.Drive2 = new ListeLieux(lieux_, w);
   ui_.Drive2->setObjectName(QStringLiteral("Drive2"));
   ui_.Dir2 = new ListeDossiers(lieux_, refus, w);
@@ -228,7 +203,7 @@ QWidget* FenetrePrincipale::section_titre_et_dossiers() {
   l->addWidget(ui_.nouveau_dossier, 0, Qt::AlignLeft);
   l->addSpacing(6);
 
-  ui_.Label4 = titre_section(w, "Label4", "3- choix du répertoire des photos");
+  ui_.Label4 = titre_section(w, "Label4", "3 - Choix du dossier des photos");
   ui_.Drive1 = new ListeLieux(lieux_, w);
   ui_.Drive1->setObjectName(QStringLiteral("Drive1"));
   ui_.Dir1 = new ListeDossiers(lieux_, refus, w);
@@ -240,7 +215,7 @@ QWidget* FenetrePrincipale::section_titre_et_dossiers() {
 }
 
 QWidget* FenetrePrincipale::section_format() {
-  QGroupBox* cadre = nouveau_cadre(contenu_, "Frame1", "4 - choix du format des pages");
+  QGroupBox* cadre = nouveau_cadre(contenu_, "Frame1", "4 - Choix du format des pages");
   ui_.Frame1 = cadre;
   auto* l = new QVBoxLayout(cadre);
 
@@ -299,8 +274,7 @@ QWidget* FenetrePrincipale::section_proprietes() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
-  ui_.Label17 =
-      titre_section(w, "Label17", "6: Affichage des propriétés des photos pour les cadres");
+  ui_.Label17 = titre_section(w, "Label17", "6 - Légendes des pages des photos");
   ui_.Label17->setWordWrap(true);
   ui_.photo_titre = nouvelle_case(w, "photo_titre", "Titre", true);
   ui_.photo_commentaire = nouvelle_case(w, "photo_commentaire", "Commentaire", true);
@@ -323,8 +297,7 @@ QWidget* FenetrePrincipale::section_proprietes() {
   l->addWidget(ui_.legendes_photos, 0, Qt::AlignLeft);
   l->addSpacing(6);
 
-  ui_.Label16 =
-      titre_section(w, "Label16", "7: Affichage des propriétés des photos pour le diaporama");
+  ui_.Label16 = titre_section(w, "Label16", "7 - Légendes du diaporama");
   ui_.Label16->setWordWrap(true);
   ui_.titres_diaporama = nouvelle_case(w, "titres_diaporama", "Titre", true);
   l->addWidget(ui_.Label16);
@@ -336,7 +309,7 @@ QWidget* FenetrePrincipale::section_autres() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
-  ui_.Label11 = titre_section(w, "Label11", "9- autres paramètres");
+  ui_.Label11 = titre_section(w, "Label11", "9 - Autres choix");
   l->addWidget(ui_.Label11);
 
   ui_.Check3 = nouvelle_case(w, "Check3", "nom du fichier jpeg en majuscule", true);
@@ -385,30 +358,55 @@ QWidget* FenetrePrincipale::zone_bas() {
   l->setContentsMargins(0, 0, 0, 0);
 
   auto* dossiers = new QGridLayout;
-  ui_.Label9 = nouveau_label(w, "Label9", "Répertoire Web");
-  ui_.Label10 = nouveau_label(w, "Label10", "Répertoire Photos");
+  ui_.Label9 = nouveau_label(w, "Label9", "Dossier du site");
+  ui_.Label10 = nouveau_label(w, "Label10", "Dossier des photos");
   ui_.Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ui_.Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ui_.Label6 = new LabelChemin(w);
   ui_.Label6->setObjectName(QStringLiteral("Label6"));
   ui_.Label8 = new LabelChemin(w);
   ui_.Label8->setObjectName(QStringLiteral("Label8"));
-  ui_.Label1 = nouveau_label(w, "Label1", "");
-  ui_.Label1->setWordWrap(true);
-  ui_.Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  ui_.Label1->setMinimumHeight(2 * ui_.Label1->fontMetrics().height());
-  ui_.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  colorer_texte(ui_.Label1, k_rouge);
   dossiers->addWidget(ui_.Label9, 0, 0);
   dossiers->addWidget(ui_.Label6, 0, 1);
   dossiers->addWidget(ui_.Label10, 1, 0);
   dossiers->addWidget(ui_.Label8, 1, 1);
-  dossiers->addWidget(ui_.Label1, 2, 0, 1, 2);
+
+  // The message line, and during a run the progress with its stop button under it.
+  ui_.zone_message = new QWidget(w);
+  ui_.zone_message->setObjectName(QStringLiteral("zone_message"));
+  auto* message = new QVBoxLayout(ui_.zone_message);
+  message->setContentsMargins(0, 0, 0, 0);
+  ui_.Label1 = nouveau_label(ui_.zone_message, "Label1", "");
+  ui_.Label1->setWordWrap(true);
+  ui_.Label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ui_.Label1->setMinimumHeight(2 * ui_.Label1->fontMetrics().height());
+  ui_.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  message->addWidget(ui_.Label1, 1);
+  ui_.avancement = new QProgressBar(ui_.zone_message);
+  ui_.avancement->setObjectName(QStringLiteral("avancement"));
+  ui_.avancement->setRange(0, 1000);
+  ui_.avancement->setFormat(u8("%p %"));
+  ui_.arreter = nouveau_bouton(ui_.zone_message, "arreter", "Arrêter la réalisation");
+  ui_.arreter->setToolTip(
+      u8("Arrête la réalisation après la page en cours ; une nouvelle réalisation complète le "
+         "site."));
+  auto* progression = new QHBoxLayout;
+  progression->addWidget(ui_.avancement, 1);
+  progression->addWidget(ui_.arreter);
+  message->addLayout(progression);
+  ui_.avancement->hide();
+  ui_.arreter->hide();
+  // As tall with the progress as without: nothing moves when a run starts.
+  ui_.zone_message->setMinimumHeight(
+      ui_.Label1->minimumHeight() + message->spacing() +
+      std::max(ui_.avancement->sizeHint().height(), ui_.arreter->sizeHint().height()));
+  dossiers->addWidget(ui_.zone_message, 2, 0, 1, 2);
   // After a run, the summary takes the message line's place.
   ui_.resume_fin = new ResumeFin(w);
   ui_.resume_fin->hide();
-  dossiers->addWidget(ui_.resume_fin, 3, 0, 1, 2);
+  dossiers->addWidget(ui_.resume_fin, 2, 0, 1, 2);
   dossiers->setColumnStretch(1, 1);
+  dossiers->setRowStretch(2, 1);
   l->addLayout(dossiers, 1);
 
   auto* boutons = new QGridLayout;
@@ -420,14 +418,7 @@ QWidget* FenetrePrincipale::zone_bas() {
   boutons->addWidget(ui_.lancer, 0, 0, 1, 2);
   boutons->addWidget(ui_.c_aide, 1, 0);
   boutons->addWidget(ui_.quitter, 1, 1);
-  ui_.arreter = nouveau_bouton(w, "arreter", "Arrêter");
-  ui_.arreter->setToolTip(
-      u8("Arrête la réalisation après la page en cours ; une nouvelle réalisation complète le "
-         "site."));
-  ui_.arreter->setMinimumHeight(ui_.lancer->minimumHeight());
-  ui_.arreter->hide();
-  // In the launch button's place during a run.
-  boutons->addWidget(ui_.arreter, 0, 0, 1, 2);
+  boutons->setRowStretch(2, 1);
   l->addLayout(boutons);
   return w;
 }

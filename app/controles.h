@@ -11,13 +11,14 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class QWidget;
 class QRadioButton;
 
 namespace galerion {
 
 class ApercuFond;
-class Jauge;
 class LabelChemin;
 class ListeDossiers;
 class ListeLieux;
@@ -73,6 +74,7 @@ struct Controles {
   std::array<QRadioButton*, 4> Option3{};
   QButtonGroup* groupe_option3 = nullptr;
   QPushButton* Choix_audio = nullptr;
+  LabelChemin* son_choisi = nullptr;  // the chosen sound file's name
   // 9- other settings
   QLabel* Label11 = nullptr;
   QCheckBox* Check3 = nullptr;
@@ -90,12 +92,10 @@ struct Controles {
   LabelChemin* Label6 = nullptr;
   QLabel* Label10 = nullptr;
   LabelChemin* Label8 = nullptr;
+  QWidget* zone_message = nullptr;  // Label1, and under it during a run:
   QLabel* Label1 = nullptr;
-  QLabel* avancement = nullptr;
-  Jauge* Shape1 = nullptr;
-  // During a run: the share done and the images made; the stop button.
-  QLabel* etape = nullptr;
-  QPushButton* arreter = nullptr;
+  QProgressBar* avancement = nullptr;  // the share of the run done
+  QPushButton* arreter = nullptr;      // the stop button
   // After a run: what the site holds, with "Voir le site" and "Ouvrir le dossier".
   ResumeFin* resume_fin = nullptr;
   // Beside Dir2: a site usually goes into a new folder.

@@ -1,17 +1,18 @@
 #include "app/dialogues.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
-#include <QUrl>
 #include <algorithm>
+#include <utility>
+
+#include "colour/ouvrir_document.h"
 
 namespace galerion {
 namespace {
 
-const QString k_titre = QString::fromUtf8("générateur de pages WEB photos");
+const QString k_titre = QStringLiteral("Galerion");
 
 // A message box wide enough for its title: the title bar cuts a title longer than the box.
 int boite(QWidget* parent, QMessageBox::Icon icone, const QString& texte,
@@ -47,9 +48,13 @@ class DialoguesSysteme final : public Dialogues {
     return d.exec() == QDialog::Accepted ? d.textValue() : QString();
   }
 
-  bool ouvrir(const QString& chemin) override {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+  void ouvrir(const QString& chemin, std::function<void(const QString& raison)> si_echec) override {
+    ouvrir_document(chemin, &contexte_, std::move(si_echec));
   }
+
+ private:
+  // A failure told late reaches no window that has gone.
+  QObject contexte_;
 };
 
 }  // namespace

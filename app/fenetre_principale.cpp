@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,7 +19,6 @@
 #include "app/choix_dossier.h"
 #include "app/construction_outils.h"
 #include "app/execution.h"
-#include "app/jauge.h"
 #include "app/label_chemin.h"
 #include "app/liaison_couleurs.h"
 #include "app/resume_fin.h"
@@ -30,7 +30,6 @@
 #include "generator/photos_trouvees.h"
 #include "generator/program_folder.h"
 #include "generator/saisie_nombres.h"
-#include "generator/window_rules.h"
 
 namespace galerion {
 
@@ -59,8 +58,9 @@ FenetrePrincipale::FenetrePrincipale(std::string chemin_appli, std::unique_ptr<D
   construire();
   connecter_regles();
   regle_liens_auteur();
+  // The window says itself why the preview did not open.
   couleurs_ = std::make_unique<LiaisonCouleurs>(
-      *this, ui_, [this](const QString& chemin) { return ouvrir_ou_signaler(chemin); });
+      *this, ui_, [this](const QString& chemin, const SiEchec&) { ouvrir_ou_signaler(chemin); });
   demarrer();
 }
 
@@ -109,6 +109,27 @@ void FenetrePrincipale::demarrer() {
   afficher_message(u8(k_accueil));
 }
 
+// The title bar's height is known only once the desktop has framed the window: a frame
+// placed by guess may reach past the bottom of a 768-pixel screen.
+void FenetrePrincipale::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (cadre_place_ || frameGeometry() == geometry()) return;
+  cadre_place_ = true;
+  garder_dans_l_ecran();
+}
+
+void FenetrePrincipale::garder_dans_l_ecran() {
+  const QScreen* ecran = screen();
+  if (ecran == nullptr) return;
+  const QRect zone = ecran->availableGeometry();
+  const QSize bords = frameGeometry().size() - size();
+  const QSize client = size().boundedTo(zone.size() - bords);
+  if (client != size()) resize(client);
+  const QSize cadre = client + bords;
+  move(zone.x() + (zone.width() - cadre.width()) / 2,
+       zone.y() + (zone.height() - cadre.height()) / 2);
+}
+
 // Quit button: the window closes, which saves the settings as any other way of closing.
 void FenetrePrincipale::quitter_click() { close(); }
 
@@ -132,12 +153,18 @@ void FenetrePrincipale::closeEvent(QCloseEvent* event) {
   emit fermee();
 }
 
-void FenetrePrincipale::afficher_message(const QString& texte) {
+void FenetrePrincipale::afficher_message(const QString& texte, Ton ton) {
   ui_.Label1->setText(texte);
+  // Red is kept for what went wrong; a result the user waited for is in green.
+  QPalette p = ui_.Label1->palette();
+  p.setColor(QPalette::WindowText, ton == Ton::erreur   ? QColor(0xB0, 0x00, 0x00)
+                                   : ton == Ton::succes ? QColor(0x00, 0x60, 0x00)
+                                                        : palette().color(QPalette::WindowText));
+  ui_.Label1->setPalette(p);
   // A new message ends the last run's summary.
-  if (!ui_.Label1->isVisibleTo(this)) {
+  if (!ui_.zone_message->isVisibleTo(this)) {
     ui_.resume_fin->hide();
-    ui_.Label1->show();
+    ui_.zone_message->show();
   }
 }
 
@@ -188,6 +215,14 @@ void FenetrePrincipale::connecter_regles() {
   // Check7 leaves the message line as it is.
   connect(ui_.Check7, &QCheckBox::clicked, this,
           [this](bool coche) { ui_.Text5->setEnabled(!coche); });
+  // Frame choices changed while the frameless format is chosen (after a run every control is
+  // on) are the owner's newest: nothing older is given back.
+  auto nouveaux_choix = [this] {
+    if (format_pages_ == k_format_sans_cadre) choix_gardes_.reset();
+  };
+  connect(ui_.Check7, &QCheckBox::clicked, this, nouveaux_choix);
+  connect(ui_.diaporama, &QCheckBox::clicked, this, nouveaux_choix);
+  connect(ui_.Text5, &QLineEdit::textEdited, this, nouveaux_choix);
   connect(ui_.groupe_option1, &QButtonGroup::idClicked, this, [this](int i) { regle_format(i); });
   for (QCheckBox* c : {ui_.adaptatif, ui_.adaptatif_seul}) {
     connect(c, &QCheckBox::clicked, this, [this] { appliquer_format(); });
@@ -206,6 +241,17 @@ void FenetrePrincipale::connecter_regles() {
       efface();
       if (!dossiers->aller_a(l)) lieux->montrer_lieu_de(dossiers->dossier());
     });
+    connect(lieux, &ListeLieux::chemin_tape, this, [this, lieux, dossiers](const QString& t) {
+      const auto chemin = chemin_saisi(t.toStdString(), QDir::homePath().toStdString());
+      if (!chemin.ok()) {
+        lieux->montrer_lieu_de(dossiers->dossier());
+        signaler_refus(QString::fromStdString(chemin.error()));
+      } else if (!dossiers->aller_a(QString::fromStdString(*chemin))) {
+        lieux->montrer_lieu_de(dossiers->dossier());
+      }
+    });
+    connect(lieux, &ListeLieux::saisie_quittee, this,
+            [lieux, dossiers] { lieux->montrer_lieu_de(dossiers->dossier()); });
     connect(dossiers, &ListeDossiers::dossier_change, this, regle);
   };
   relier(ui_.Drive1, ui_.Dir1, &FenetrePrincipale::regle_dossier_photos);
@@ -216,9 +262,8 @@ void FenetrePrincipale::connecter_regles() {
   connect(ui_.lancer, &QPushButton::clicked, this, [this] { lancer_click(); });
   connect(ui_.arreter, &QPushButton::clicked, this, [this] { arreter_click(); });
   connect(ui_.quitter, &QPushButton::clicked, this, [this] { quitter_click(); });
-  connect(ui_.resume_fin, &ResumeFin::voir_site, this, [this] {
-    ouvrir_ou_signaler(rep_web_realise_ + QString::fromStdString(page_entree(format_realise_)));
-  });
+  connect(ui_.resume_fin, &ResumeFin::voir_site, this,
+          [this] { ouvrir_ou_signaler(rep_web_realise_ + page_realisee_); });
   connect(ui_.resume_fin, &ResumeFin::ouvrir_dossier, this,
           [this] { ouvrir_ou_signaler(rep_web_realise_); });
 }
@@ -226,12 +271,15 @@ void FenetrePrincipale::connecter_regles() {
 void FenetrePrincipale::regle_format(int i) {
   format_pages_ = i;
   afficher_message({});
-  if (galerion::regle_format(i).imposer_sans_cadre) {
-    ui_.Text5->setText(QStringLiteral("8"));
-    ui_.Check7->setChecked(false);
-    ui_.diaporama->setChecked(false);
-  }
+  const ChoixCadres choix = choix_cadres_pour_format(i, choix_cadres(), choix_gardes_);
+  ui_.Text5->setText(QString::fromStdString(choix.text5));
+  ui_.Check7->setChecked(choix.check7);
+  ui_.diaporama->setChecked(choix.diaporama);
   appliquer_format();
+}
+
+ChoixCadres FenetrePrincipale::choix_cadres() const {
+  return {texte(ui_.Text5), ui_.Check7->isChecked(), ui_.diaporama->isChecked()};
 }
 
 // A build without the author's addresses writes no such links, whatever the box says.
@@ -311,7 +359,7 @@ void FenetrePrincipale::inventaire_lu(int no, const Result<Inventaire>& inventai
   ui_.lancer->setEnabled(nb_photos_ > 0);
   // How many photos and videos the run will take, before it starts.
   if (!inventaire.ok()) {
-    afficher_message(QString::fromStdString(inventaire.error()));
+    afficher_message(QString::fromStdString(inventaire.error()), Ton::erreur);
   } else if (nb_photos_ > 0) {
     afficher_message(QString::fromStdString(annonce_photos_trouvees(
         *inventaire, {}, "case « Publier aussi les vidéos des Live Photos »")));
@@ -341,22 +389,25 @@ void FenetrePrincipale::nouveau_dossier_click() {
 }
 
 void FenetrePrincipale::signaler_refus(const QString& texte) {
-  afficher_message(texte);
+  afficher_message(texte, Ton::erreur);
   dialogues_->signaler(this, texte);
 }
 
-// A missing help page opens nothing and says nothing.
 void FenetrePrincipale::aide_click() {
   const QString aide = QString::fromStdString(chemin_appli_ + "aide.htm");
-  if (QFileInfo::exists(aide)) ouvrir_ou_signaler(aide);
+  if (!QFileInfo::exists(aide)) {
+    signaler_refus(u8("La page d'aide « %1 » est introuvable : le programme est installé sans "
+                      "elle.")
+                       .arg(aide));
+    return;
+  }
+  ouvrir_ou_signaler(aide);
 }
 
-bool FenetrePrincipale::ouvrir_ou_signaler(const QString& chemin) {
-  if (dialogues_->ouvrir(chemin)) return true;
-  signaler_refus(u8("Impossible d'ouvrir « %1 » : le navigateur ou le gestionnaire de "
-                    "fichiers du bureau n'a pas pu être lancé.")
-                     .arg(chemin));
-  return false;
+void FenetrePrincipale::ouvrir_ou_signaler(const QString& chemin) {
+  dialogues_->ouvrir(chemin, [this, chemin](const QString& raison) {
+    signaler_refus(u8("Impossible d'ouvrir « %1 » : %2.").arg(chemin, raison));
+  });
 }
 
 }  // namespace galerion

@@ -1,6 +1,6 @@
-// The main window "galerion": the nine numbered sections the user fills in order, the
-// folder displays, the message line, the progress gauge and the launch, help and quit
-// buttons. It keeps the values the controls do not show (the colour scheme and chosen
+// The main window "galerion": the numbered sections the user fills in order, the folder
+// displays, the message line, the run's progress bar with its stop button and the launch,
+// help and quit buttons. It keeps the values the controls do not show (the colour scheme and chosen
 // files), applies the rules that keep the controls consistent, starts a run on a worker
 // thread and shows what the run reports.
 #pragma once
@@ -22,6 +22,7 @@
 #include "generator/inventaire_medias.h"
 #include "generator/reglages_album.h"
 #include "generator/reglages_ini.h"
+#include "generator/window_rules.h"
 
 class QBoxLayout;
 
@@ -56,7 +57,10 @@ class FenetrePrincipale : public QWidget {
   AlbumSettings reglages() const;
   bool realisation_en_cours() const { return execution_ != nullptr; }
 
-  void afficher_message(const QString& texte);
+  // The message line: what the program says, a result the user waited for, or what went
+  // wrong (in red).
+  enum class Ton { info, succes, erreur };
+  void afficher_message(const QString& texte, Ton ton = Ton::info);
 
  signals:
   // A run starts (the colour editor steps aside) and ends.
@@ -67,6 +71,7 @@ class FenetrePrincipale : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Construction of the sections (construction.cpp, media_section.cpp).
@@ -84,6 +89,8 @@ class FenetrePrincipale : public QWidget {
 
   // Start-up and quit.
   void demarrer();
+  // Once the desktop has framed the window: the frame whole on the screen, centred.
+  void garder_dans_l_ecran();
   void quitter_click();
 
   // The last album's choices, saved when the window closes (reglages_fenetre.cpp).
@@ -99,6 +106,7 @@ class FenetrePrincipale : public QWidget {
   // Event rules.
   void connecter_regles();
   void regle_format(int i);
+  ChoixCadres choix_cadres() const;
   void appliquer_format();
   void regle_liens_auteur();
   void corriger_text5(bool dire);
@@ -108,8 +116,8 @@ class FenetrePrincipale : public QWidget {
   void nouveau_dossier_click();
   void aide_click();
   void signaler_refus(const QString& texte);
-  // Opens a page or a folder on the desktop; says so when nothing could be started.
-  bool ouvrir_ou_signaler(const QString& chemin);
+  // Opens a page or a folder on the desktop; says so, with the path, when the desktop cannot.
+  void ouvrir_ou_signaler(const QString& chemin);
 
   // The run.
   void inventaire_lu(int no, const Result<Inventaire>& inventaire);
@@ -127,6 +135,8 @@ class FenetrePrincipale : public QWidget {
   Controles ui_;
   ColourScheme schema_;
   int format_pages_ = k_format_cadres;
+  // The owner's frame choices while the frameless format imposes its own.
+  std::optional<ChoixCadres> choix_gardes_;
   std::size_t nb_photos_ = 0;
   // The photo folder's files are told apart away from the window's thread: a folder of
   // thousands on a network share takes seconds. Only the last folder chosen is counted.
@@ -137,11 +147,13 @@ class FenetrePrincipale : public QWidget {
   QStringList avertissements_;
   bool fermer_apres_realisation_ = false;
   bool arret_demande_ = false;
-  int format_realise_ = k_format_cadres;  // the last run's format and site folder
+  // The last run's site folder and the page it is best seen from.
   QString rep_web_realise_;
+  QString page_realisee_;
   // The owner's word about the site folder, for the run that follows the question only.
   AccordDossierSite accord_;
   std::unique_ptr<LiaisonCouleurs> couleurs_;
+  bool cadre_place_ = false;
 };
 
 }  // namespace galerion

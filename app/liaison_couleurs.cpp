@@ -10,6 +10,8 @@
 
 #include "app/apercu_fond.h"
 #include "app/fenetre_principale.h"
+#include "app/label_chemin.h"
+#include "colour/media_choice.h"
 
 namespace galerion {
 
@@ -27,6 +29,18 @@ LiaisonCouleurs::LiaisonCouleurs(FenetrePrincipale& fenetre, const Controles& ui
   QObject::connect(ui.Choix_audio, &QPushButton::clicked, c, &ControleurCouleurs::choix_audio);
   QObject::connect(&fenetre, &FenetrePrincipale::realisation_commencee, c,
                    &ControleurCouleurs::cacher_editeur);
+  // After the choosers above: a file chosen for the selected kind changes no selection.
+  QObject::connect(ui.Choix_audio, &QPushButton::clicked, c, [this] { montrer_son(); });
+  QObject::connect(ui.groupe_option3, &QButtonGroup::idClicked, c, [this] { montrer_son(); });
+  QObject::connect(ui.groupe_option3, &QButtonGroup::idToggled, c, [this] { montrer_son(); });
+  montrer_son();
+}
+
+void LiaisonCouleurs::montrer_son() {
+  const QString son =
+      QString::fromStdString(son_affiche(ui_.groupe_option3->checkedId(), schema()));
+  ui_.son_choisi->setText(son);
+  ui_.son_choisi->setToolTip(son);
 }
 
 ColourScheme& LiaisonCouleurs::schema() { return fenetre_.schema(); }
@@ -70,6 +84,9 @@ void LiaisonCouleurs::montrer_image_picture2(const QImage& image) {
   ui_.Picture2->montrer_image(image);
 }
 
-void LiaisonCouleurs::afficher_message(const QString& texte) { fenetre_.afficher_message(texte); }
+// What the colour code says is a refusal: a file that cannot serve, a preview not written.
+void LiaisonCouleurs::afficher_message(const QString& texte) {
+  fenetre_.afficher_message(texte, FenetrePrincipale::Ton::erreur);
+}
 
 }  // namespace galerion

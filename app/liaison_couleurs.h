@@ -1,6 +1,7 @@
 // The main window's side of the colour code: gives the colour editor and the media
-// choosers the window's values and controls (HoteCouleurs), and forwards the clicks of
-// section 5 (Option2, choix_couleur, choix_fond) and section 8 (Option3, Choix_audio).
+// choosers the window's values and controls (HoteCouleurs), forwards the clicks of
+// section 5 (Option2, choix_couleur, choix_fond) and section 8 (Option3, Choix_audio), and
+// shows the chosen sound's name.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,8 @@ class LiaisonCouleurs final : public HoteCouleurs {
   LiaisonCouleurs(FenetrePrincipale& fenetre, const Controles& ui, OuvrirDocument ouvrir);
 
   ControleurCouleurs& controleur() { return controleur_; }
+  // Beside Choix_audio: the sound the selected Option3 button stands for.
+  void montrer_son();
   // fond_choisi and the working labels Label18, Label19 (not shown).
   const std::string& fond_choisi() const { return fond_choisi_; }
   const QString& label18() const { return label18_; }

@@ -18,8 +18,9 @@ constexpr const char* k_usage =
     "\n"
     "  --capture FICHIER.png   enregistre une image de la fenêtre ouverte, puis quitte\n"
     "  --scene NOM             avec --capture : fenetre, couleurs, fichier, dossier,\n"
-    "                          question, progression ou bilan\n"
-    "  --photos DOSSIER, --web DOSSIER   dossiers des scènes question, progression, bilan\n"
+    "                          question, progression, bilan, arret\n"
+    "                          ou publication\n"
+    "  --photos DOSSIER, --web DOSSIER   dossiers des scènes qui réalisent ou publient\n"
     "  --help                  affiche cette aide\n"
     "\n"
     "Pour créer un album sans fenêtre : galerion-cli --help\n";

@@ -15,6 +15,7 @@
 #include "app/apercu_fond.h"
 #include "app/construction_outils.h"
 #include "app/fenetre_principale.h"
+#include "app/label_chemin.h"
 #include "colour/colour_presets.h"
 #include "colour/couleur_qt.h"
 
@@ -24,7 +25,7 @@ QWidget* FenetrePrincipale::section_arriere_plan() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
-  ui_.Label7 = titre_section(w, "Label7", "5- Choix de l'arrière-plan");
+  ui_.Label7 = titre_section(w, "Label7", "5 - Choix de l'arrière-plan");
   l->addWidget(ui_.Label7);
 
   ui_.Text3 = nouvelle_zone(w, "Text3", " TITRE");
@@ -94,7 +95,7 @@ QWidget* FenetrePrincipale::section_son() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
-  QGroupBox* cadre = nouveau_cadre(w, "Frame2", "8: Son associé");
+  QGroupBox* cadre = nouveau_cadre(w, "Frame2", "8 - Son associé");
   ui_.Frame2 = cadre;
   // One row: the four choices are short, and the window keeps every section in view on a
   // 1024 × 768 screen.
@@ -115,8 +116,14 @@ QWidget* FenetrePrincipale::section_son() {
   finir_cadre(cadre);
   l->addWidget(cadre);
 
-  ui_.Choix_audio = nouveau_bouton(w, "Choix_audio", "Choix de l'élément audio (/audio)");
-  l->addWidget(ui_.Choix_audio);
+  ui_.Choix_audio = nouveau_bouton(w, "Choix_audio", "Choix du fichier son…");
+  // The file the pages will play, beside the button that chooses it.
+  ui_.son_choisi = new LabelChemin(w);
+  ui_.son_choisi->setObjectName(QStringLiteral("son_choisi"));
+  auto* ligne = new QHBoxLayout;
+  ligne->addWidget(ui_.Choix_audio);
+  ligne->addWidget(ui_.son_choisi, 1);
+  l->addLayout(ligne);
   return w;
 }
 

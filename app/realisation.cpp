@@ -1,11 +1,12 @@
 // The window side of a run: the launch button disables the controls the run depends on,
-// shows the gauge and starts the run on its worker; the run's reports arrive queued on the
-// window's thread; at the end the controls come back and a failure is shown.
+// shows the progress bar with its stop button and starts the run on its worker; the run's reports
+// arrive queued on the window's thread; at the end the controls come back and a failure is shown.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -15,9 +16,9 @@
 #include "app/construction_outils.h"
 #include "app/execution.h"
 #include "app/fenetre_principale.h"
-#include "app/jauge.h"
 #include "app/resume_fin.h"
 #include "generator/dossier_site.h"
+#include "generator/page_formats.h"
 #include "generator/resume_bilan.h"
 
 namespace galerion {
@@ -34,25 +35,21 @@ void FenetrePrincipale::lancer_click() {
   }
 
   emit realisation_commencee();
+  // The launch button goes off: the focus would pass to the next control and select its text.
+  if (QWidget* w = focusWidget()) w->clearFocus();
   activer_pour_realisation(false);
-  ui_.resume_fin->hide();
-  ui_.Label1->show();
+  afficher_message({});
   montrer_progression(0, 1);
-  ui_.Shape1->show();
-  ui_.avancement->show();
-  ui_.etape->show();
-  ui_.arreter->setEnabled(true);
-  ui_.lancer->hide();
-  ui_.arreter->show();
   avertissements_.clear();
   arret_demande_ = false;
-  format_realise_ = format_pages_;
   rep_web_realise_ = ui_.Dir2->dossier();
+  page_realisee_ = QString::fromStdString(page_a_ouvrir(reglages()));
 
   // The run works on a snapshot: controls left enabled only change the next run.
   execution_ = new Execution(reglages(), chemin_appli_, std::exchange(accord_, {}), this);
-  connect(execution_, &Execution::message_recu, this, &FenetrePrincipale::afficher_message,
-          Qt::QueuedConnection);
+  connect(
+      execution_, &Execution::message_recu, this,
+      [this](const QString& texte) { afficher_message(texte); }, Qt::QueuedConnection);
   connect(
       execution_, &Execution::progression_recue, this,
       [this](qint64 fait, qint64 total) { montrer_progression(fait, total); },
@@ -68,6 +65,11 @@ void FenetrePrincipale::lancer_click() {
 // The controls a run depends on, in the order they are turned off, and on again.
 void FenetrePrincipale::activer_pour_realisation(bool actif) {
   const auto& c = ui_;
+  // The stop button stands beside the progress, away from the launch button, which stays
+  // where it is, off: a second click meant for one never reaches the other.
+  c.avancement->setVisible(!actif);
+  c.arreter->setVisible(!actif);
+  c.arreter->setEnabled(!actif);
   if (!actif) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              c.quitter,    c.lancer,           c.Dir1,           c.Text5,
@@ -89,11 +91,6 @@ void FenetrePrincipale::activer_pour_realisation(bool actif) {
   // The photo folder may have changed during the run (the place lists stay live).
   c.lancer->setEnabled(nb_photos_ > 0);
   for (QWidget* w : std::initializer_list<QWidget*>{c.Text5, c.Titre_album}) w->setEnabled(true);
-  c.Shape1->hide();
-  c.avancement->hide();
-  c.etape->hide();
-  c.arreter->hide();
-  c.lancer->show();
   for (QWidget* w : std::initializer_list<QWidget*>{
            c.choix_fond, c.Choix_audio,      c.choix_couleur, c.photo_titre, c.photo_commentaire,
            c.Photo_date, c.titres_diaporama, c.Check1,        c.Check2,      c.Check3,
@@ -114,16 +111,10 @@ void FenetrePrincipale::arreter_click() {
   afficher_message(u8("Arrêt demandé : la réalisation s'arrête après la page en cours…"));
 }
 
-// The share done in figures beside the gauge, and the photos whose images are made, which
-// advance while the run waits for the resizer.
+// One figure, the share of the whole run done; the message line says what is being done.
 void FenetrePrincipale::montrer_progression(qint64 fait, qint64 total) {
-  ui_.Shape1->regler(static_cast<long>(fait), static_cast<long>(total));
-  const qint64 pour_cent = total > 0 ? std::clamp<qint64>(fait * 100 / total, 0, 100) : 0;
-  ui_.avancement->setText(u8("Avancement\n%1 %").arg(pour_cent));
-  const qint64 pas = pas_par_photo(format_realise_);
-  ui_.etape->setText(u8("photos\nterminées :\n%1 sur %2")
-                         .arg(fait / pas)
-                         .arg(total >= pas ? total / pas : static_cast<qint64>(nb_photos_)));
+  const qint64 pour_mille = total > 0 ? std::clamp<qint64>(fait * 1000 / total, 0, 1000) : 0;
+  ui_.avancement->setValue(static_cast<int>(pour_mille));
 }
 
 void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
@@ -146,13 +137,15 @@ void FenetrePrincipale::fin_realisation(const Bilan& bilan) {
     emit realisation_terminee();
     return;
   }
-  afficher_message(QString::fromStdString(bilan.message));
-  const QString entree = rep_web_realise_ + QString::fromStdString(page_entree(format_realise_));
+  afficher_message(QString::fromStdString(bilan.message), bilan.reussi     ? Ton::succes
+                                                          : arret_demande_ ? Ton::info
+                                                                           : Ton::erreur);
+  const QString entree = rep_web_realise_ + page_realisee_;
   // The summary takes the message line's place, with the message in it: the window keeps its
   // height.
   ui_.resume_fin->montrer(resumer_bilan(bilan), QString::fromStdString(bilan.message),
                           QFileInfo::exists(entree));
-  ui_.Label1->hide();
+  ui_.zone_message->hide();
   emit realisation_terminee();
 
   if (fermer_apres_realisation_) {

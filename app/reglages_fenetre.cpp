@@ -65,6 +65,12 @@ void FenetrePrincipale::enregistrer_reglages() {
       v[cle] = std::to_string(groupe->checkedId());
     }
   }
+  // The owner's frame choices, not the ones the frameless format shows in their place.
+  if (choix_gardes_) {
+    v["Text5"] = choix_gardes_->text5;
+    v["Check7"] = ecrire_case(choix_gardes_->check7);
+    v["diaporama"] = ecrire_case(choix_gardes_->diaporama);
+  }
   v["Dir1"] = ui_.Dir1->dossier().toStdString();
   v["Dir2"] = ui_.Dir2->dossier().toStdString();
   enregistrer_schema(schema_, v);
@@ -95,10 +101,11 @@ void FenetrePrincipale::restaurer_reglages(const ValeursReglages& v) {
   corriger_text5(false);
   corriger_text6(false);
   format_pages_ = ui_.groupe_option1->checkedId();
-  if (format_pages_ == k_format_sans_cadre) {
-    ui_.Check7->setChecked(false);
-    ui_.diaporama->setChecked(false);
-  }
+  choix_gardes_.reset();
+  const ChoixCadres choix = choix_cadres_pour_format(format_pages_, choix_cadres(), choix_gardes_);
+  ui_.Text5->setText(QString::fromStdString(choix.text5));
+  ui_.Check7->setChecked(choix.check7);
+  ui_.diaporama->setChecked(choix.diaporama);
   appliquer_format();
   if (ui_.Check7->isChecked()) ui_.Text5->setEnabled(false);
   ui_.Text1->setEnabled(ui_.Check5->isChecked());
@@ -108,9 +115,11 @@ void FenetrePrincipale::restaurer_reglages(const ValeursReglages& v) {
   repeindre_apercus();
 }
 
-// The title box, the background preview and the colour editor show the restored scheme.
+// The title box, the background preview, the colour editor and the sound's name show the
+// restored scheme.
 void FenetrePrincipale::repeindre_apercus() {
   couleurs_->controleur().maj_couleur();
+  couleurs_->montrer_son();
   const QColor fond = couleur_qt(valeur_fenetre_html(schema_.couleur_fond_html));
   const QColor texte = couleur_qt(valeur_fenetre_html(schema_.couleur_texte_html));
   if (!schema_.fond_image) {

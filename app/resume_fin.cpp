@@ -1,9 +1,8 @@
 #include "app/resume_fin.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace galerion {
 
@@ -28,16 +27,18 @@ ResumeFin::ResumeFin(QWidget* parent) : QFrame(parent) {
   dossier_ = new QPushButton(QString::fromUtf8("Ouvrir le dossier"), this);
   dossier_->setObjectName(QStringLiteral("ouvrir_dossier"));
 
-  auto* boutons = new QHBoxLayout;
-  boutons->addWidget(titre_);
-  boutons->addWidget(message_, 1);
-  boutons->addWidget(voir_);
-  boutons->addWidget(dossier_);
-  auto* l = new QVBoxLayout(this);
+  // The buttons one above the other: the summary is no taller than the message line with
+  // the progress it replaces.
+  auto* l = new QGridLayout(this);
   l->setContentsMargins(4, 2, 4, 2);
   l->setSpacing(2);
-  l->addLayout(boutons);
-  l->addWidget(details_);
+  l->addWidget(titre_, 0, 0, Qt::AlignTop);
+  l->addWidget(message_, 0, 1, Qt::AlignTop);
+  l->addWidget(details_, 1, 0, 1, 2, Qt::AlignTop);
+  l->addWidget(voir_, 0, 2);
+  l->addWidget(dossier_, 1, 2, Qt::AlignTop);
+  l->setColumnStretch(1, 1);
+  l->setHorizontalSpacing(8);
   connect(voir_, &QPushButton::clicked, this, &ResumeFin::voir_site);
   connect(dossier_, &QPushButton::clicked, this, &ResumeFin::ouvrir_dossier);
 }
@@ -47,7 +48,10 @@ void ResumeFin::montrer(const ResumeBilan& resume, const QString& message, bool 
   titre_->setToolTip(message);
   message_->setText(message);
   QStringList lignes;
-  if (!resume.arret.empty()) lignes << QString::fromStdString(resume.arret);
+  // Why the run stopped is said once, in full, where it can be selected.
+  const QString arret = QString::fromStdString(resume.arret);
+  if (arret == message) message_->clear();
+  if (!arret.isEmpty()) lignes << arret;
   if (!resume.laissees.empty()) {
     lignes << QString::fromUtf8(resume.laissees.size() == 1 ? "Photo laissée de côté :"
                                                             : "Photos laissées de côté :");

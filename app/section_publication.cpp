@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/choix_dossier.h"
 #include "app/construction_outils.h"
 #include "app/dialogues.h"
 #include "app/fenetre_principale.h"
@@ -28,12 +29,13 @@ QString ko(std::uint64_t octets) { return QString::number((octets + 1023) / 1024
 SectionPublication::SectionPublication(QWidget* parent, Dialogues& dialogues,
                                        std::function<std::string()> dossier_site,
                                        std::unique_ptr<Trousseau> trousseau,
-                                       FabriqueTransfert fabrique)
+                                       FabriqueTransfert fabrique, Reprises reprises)
     : QGroupBox(u8("10 - Publication"), parent),
       dialogues_(dialogues),
       dossier_site_(std::move(dossier_site)),
       trousseau_(std::move(trousseau)),
-      fabrique_(std::move(fabrique)) {
+      fabrique_(std::move(fabrique)),
+      reprises_(std::move(reprises)) {
   setObjectName(QStringLiteral("Frame_publication"));
   // Captioned like the window's other frames: bold and blue (finir_cadre keeps the controls
   // plain).
@@ -118,11 +120,11 @@ void SectionPublication::publier_click(const std::string& empreinte_acceptee) {
   if (mot_de_passe_envoye_.empty() && trousseau_ && trousseau_->disponible()) {
     mot_de_passe_envoye_ = trousseau_->lire(adresse, destination_.utilisateur).value_or("");
   }
-  if (mot_de_passe_envoye_.empty() && destination_.protocole != Protocole::sftp) {
-    const QString texte = u8("Indiquez le mot de passe du serveur « ") + q(destination_.hote) +
-                          u8(" » pour publier le site.");
-    etat_->setText(texte);
-    dialogues_.signaler(this, texte);
+  // FTP has nothing but the password; SFTP can log in with a key of the user's.
+  if (mot_de_passe_envoye_.empty() &&
+      (destination_.protocole != Protocole::sftp || !cle_ssh_disponible())) {
+    demander_mot_de_passe(u8("Indiquez le mot de passe du serveur « ") + q(destination_.hote) +
+                          u8(" » pour publier le site."));
     return;
   }
 
@@ -137,6 +139,7 @@ void SectionPublication::publier_click(const std::string& empreinte_acceptee) {
   }
   demande.destination = destination_;
   demande.chemin_registre = dossier_registres() + nom_registre(destination_);
+  demande.reprises = reprises_;
 
   execution_ = new ExecutionPublication(std::move(demande), std::move(options), fabrique_);
   connect(execution_, &ExecutionPublication::message_recu, etat_, &QLabel::setText,
@@ -167,10 +170,25 @@ void SectionPublication::afficher(const AvancementPublication& a) {
   const std::uint64_t total = a.octets_total > 0 ? a.octets_total : 1;
   avancement_->setValue(a.fichiers_total == 0 ? 1000
                                               : static_cast<int>(1000 * a.octets_faits / total));
-  etat_->setText(QStringLiteral("%1/%2 fichiers, %3/%4 Ko  %5")
+  const QString repris = a.repris == 0 ? QString()
+                                       : u8(", %1 renvoyé").arg(a.repris) +
+                                             (a.repris > 1 ? QStringLiteral("s") : QString());
+  etat_->setText(QStringLiteral("%1/%2 fichiers, %3/%4 Ko%5  %6")
                      .arg(a.fichiers_faits)
                      .arg(a.fichiers_total)
-                     .arg(ko(a.octets_faits), ko(a.octets_total), q(a.fichier)));
+                     .arg(ko(a.octets_faits), ko(a.octets_total), repris, q(a.fichier)));
+}
+
+void SectionPublication::oublier_derniere_publication() {
+  if (execution_ != nullptr) return;
+  etat_->clear();
+  avancement_->setValue(0);
+}
+
+void SectionPublication::demander_mot_de_passe(const QString& texte) {
+  etat_->setText(texte);
+  dialogues_.signaler(this, texte);
+  mot_de_passe_->setFocus(Qt::OtherFocusReason);
 }
 
 void SectionPublication::fin(const BilanPublication& bilan) {
@@ -192,8 +210,21 @@ void SectionPublication::fin(const BilanPublication& bilan) {
       trousseau_->oublier(adresse, destination_.utilisateur);
     }
   }
+  const bool cles_refusees = bilan.echec.nature == NatureEchec::identifiants &&
+                             destination_.protocole == Protocole::sftp &&
+                             mot_de_passe_envoye_.empty() && bilan.envoyes == 0;
   effacer_secret(mot_de_passe_envoye_);
   emit publication_terminee(bilan.reussi);
+
+  if (cles_refusees) {
+    const QString de = destination_.utilisateur.empty()
+                           ? QString()
+                           : u8("de « ") + q(destination_.utilisateur) + u8(" » ");
+    demander_mot_de_passe(u8("Le serveur « ") + q(destination_.hote) +
+                          u8(" » n'a accepté aucune de vos clés SSH : indiquez le mot de passe ") +
+                          de + u8("pour publier le site."));
+    return;
+  }
 
   if (bilan.echec.nature == NatureEchec::cle_hote_inconnue) {
     const QString question =
@@ -212,8 +243,12 @@ QWidget* creer_section_publication(FenetrePrincipale& fenetre, QWidget* parent,
                                    Dialogues& dialogues) {
   auto* section = new SectionPublication(
       parent, dialogues, [&fenetre] { return fenetre.reglages().Dir2; }, trousseau_systeme());
-  QObject::connect(&fenetre, &FenetrePrincipale::realisation_commencee, section,
-                   [section] { section->setEnabled(false); });
+  QObject::connect(&fenetre, &FenetrePrincipale::realisation_commencee, section, [section] {
+    section->setEnabled(false);
+    section->oublier_derniere_publication();
+  });
+  QObject::connect(fenetre.controles().Dir2, &ListeDossiers::dossier_change, section,
+                   [section] { section->oublier_derniere_publication(); });
   QObject::connect(&fenetre, &FenetrePrincipale::realisation_terminee, section,
                    [section] { section->setEnabled(true); });
   // No new run while the site is being sent; the launch button comes back as it was.

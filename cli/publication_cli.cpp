@@ -34,9 +34,12 @@ class ObservateurPublicationTerminal final : public ObservateurPublication {
 
   void progression(const AvancementPublication& a) override {
     if (!terminal_) return;
-    std::fprintf(stderr, "\r\033[K%zu/%zu fichiers, %s/%s Ko  %.50s", a.fichiers_faits,
+    const std::string repris =
+        a.repris == 0 ? ""
+                      : ", " + std::to_string(a.repris) + (a.repris > 1 ? " renvoyés" : " renvoyé");
+    std::fprintf(stderr, "\r\033[K%zu/%zu fichiers, %s/%s Ko%s  %.50s", a.fichiers_faits,
                  a.fichiers_total, taille_ko(a.octets_faits).c_str(),
-                 taille_ko(a.octets_total).c_str(), a.fichier.c_str());
+                 taille_ko(a.octets_total).c_str(), repris.c_str(), a.fichier.c_str());
     std::fflush(stderr);
   }
 
@@ -72,6 +75,8 @@ const char* const k_aide_publication =
     "  --limite-debit KO         n'envoie pas plus de KO kilo-octets par seconde (par\n"
     "                            connexion)\n"
     "  --connexions N            connexions simultanées au serveur, de 1 à 8 (3)\n"
+    "  Un fichier dont l'envoi est coupé (réseau, serveur occupé) repart jusqu'à trois fois,\n"
+    "  après 1, 2 puis 4 s ; un refus du serveur arrête la publication aussitôt.\n"
     "  Mot de passe : variable GALERION_MOT_DE_PASSE, sinon ~/.netrc, sinon demandé\n"
     "  au terminal. En SFTP, les clés de ~/.ssh et l'agent SSH servent aussi.\n";
 

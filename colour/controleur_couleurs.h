@@ -33,7 +33,7 @@ class ControleurCouleurs : public QObject {
   // fenetre_principale: owner of the editor window (may be null). An empty chooser uses the
   // platform's dialog.
   ControleurCouleurs(HoteCouleurs& hote, QWidget* fenetre_principale, ChoisirFichier choisir = {},
-                     OuvrirDocument ouvrir = ouvrir_document);
+                     OuvrirDocument ouvrir = {});
   ~ControleurCouleurs() override;
 
   // The colour editor, created hidden and not loaded.

@@ -32,6 +32,13 @@ int position_composante(int composante) {
   return std::clamp(composante, k_composante_min, k_composante_max);
 }
 
+bool choisir_couleur_fond(const Rgb& fond, ColourScheme& schema) {
+  schema.couleur_fond_html = texte_couleur_html(fond);
+  const bool image_quittee = schema.fond_image;
+  schema.fond_image = false;
+  return image_quittee;
+}
+
 EtatEditeur etat_editeur(const ColourScheme& schema) {
   EtatEditeur e;
   e.taille = position_taille(schema.taille_titre);

@@ -35,6 +35,11 @@ int position_taille(const std::string& taille_titre);
 // Slider position for a colour component: kept within 64 to 255.
 int position_composante(int composante);
 
+// A background colour chosen with the editor's sliders, written into the scheme. The pages
+// are to show it: a background image chosen before gives way to it. True when it did, so that
+// the window shows "couleurs personnalisées" selected in place of "fichier d'arrière-plan".
+bool choisir_couleur_fond(const Rgb& fond, ColourScheme& schema);
+
 // What the editor shows for a scheme: slider positions and the colour texts read back from
 // them. A colour text the sliders cannot hold (a component below 40, for instance) is shown
 // at the nearest slider position; the scheme's texts themselves are never changed here.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "colour/colour_presets.h"
 #include "colour/couleur_qt.h"
 #include "colour/editor_rules.h"
 #include "colour/preview_site.h"
@@ -57,6 +58,11 @@ QLabel* legende_ligne(QWidget* parent, const char* nom, const QString& texte) {
 
 Fcouleur::Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale, OuvrirDocument ouvrir)
     : QWidget(fenetre_principale, Qt::Window), hote_(hote), ouvrir_(std::move(ouvrir)) {
+  if (!ouvrir_) {
+    ouvrir_ = [this](const QString& chemin, SiEchec si_echec) {
+      ouvrir_document(chemin, this, std::move(si_echec));
+    };
+  }
   setObjectName("fcouleur");
   setWindowTitle("Personnalisation des couleurs");
   QPalette fond = palette();
@@ -224,8 +230,9 @@ void Fcouleur::couleur() {
   colorer_exemple(c, t);
   hote_.colorer_text3(couleur_qt(c), couleur_qt(t));
   ColourScheme& s = hote_.schema();
-  if (!s.fond_image) hote_.peindre_picture2(couleur_qt(c), couleur_qt(t));
-  s.couleur_fond_html = texte_couleur_html(c);
+  // The background colour is seen only without the image: choosing one leaves the image.
+  if (choisir_couleur_fond(c, s)) hote_.selectionner_option2(k_preset_personnalise);
+  hote_.peindre_picture2(couleur_qt(c), couleur_qt(t));
   Label6_->setText(qtexte(s.couleur_fond_html));
   hote_.afficher_label18(qtexte(s.couleur_fond_html));
 }
@@ -267,10 +274,10 @@ void Fcouleur::previsualisation() {
   // A preview folder without its index.html opens nothing.
   if (ecrit->index_html.empty()) return;
   const QString index = qtexte(ecrit->index_html);
-  if (ouvrir_ && !ouvrir_(index)) {
-    hote_.afficher_message(
-        QString::fromUtf8("Impossible d'ouvrir « %1 » dans le navigateur").arg(index));
-  }
+  ouvrir_(index, [this, index](const QString& raison) {
+    hote_.afficher_message(QString::fromUtf8("Impossible d'ouvrir « %1 » dans le navigateur : %2.")
+                               .arg(index, raison));
+  });
 }
 
 void Fcouleur::closeEvent(QCloseEvent* event) {

@@ -26,8 +26,9 @@ class Fcouleur : public QWidget {
   Q_OBJECT
 
  public:
+  // ouvrir: opens the preview; empty: the desktop's application.
   explicit Fcouleur(HoteCouleurs& hote, QWidget* fenetre_principale = nullptr,
-                    OuvrirDocument ouvrir = ouvrir_document);
+                    OuvrirDocument ouvrir = {});
 
   // Runs the load sequence when the window is not loaded.
   void assurer_charge();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "commun/raison_systeme.h"
 
@@ -79,6 +80,25 @@ bool finit_par_extension(std::string_view nom, std::string_view extension) {
     if (en_minuscule(fin[i]) != en_minuscule(extension[i])) return false;
   }
   return true;
+}
+
+std::string son_affiche(int option3, const ColourScheme& schema) {
+  const std::string* fichier = nullptr;
+  switch (option3) {
+    case k_son_wav:
+      fichier = &schema.fichier_wav;
+      break;
+    case k_son_mp3:
+      fichier = &schema.fichier_mp3;
+      break;
+    case k_son_mid:
+      fichier = &schema.fichier_mid;
+      break;
+    default:
+      return "aucun son";
+  }
+  if (fichier->empty()) return "son fourni avec le programme";
+  return std::filesystem::path(*fichier).filename().string();
 }
 
 ResultatSon enregistrer_son(int option3, const std::string& fichier, ColourScheme& schema) {

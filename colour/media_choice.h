@@ -51,6 +51,11 @@ struct ResultatSon {
 // extension and selects the matching button, and records nothing for any other name.
 ResultatSon enregistrer_son(int option3, const std::string& fichier, ColourScheme& schema);
 
+// What the window shows beside the sound chooser for the selected Option3 button: the name of
+// the file chosen for that kind, "son fourni avec le programme" when none was, "aucun son"
+// for "aucun".
+std::string son_affiche(int option3, const ColourScheme& schema);
+
 // What the background chooser does with a chosen file.
 enum class ActionFond {
   annule,   // cancelled: nothing changes

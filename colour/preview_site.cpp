@@ -6,8 +6,9 @@
 
 #include "generator/page_templates.h"
 #include "generator/program_folder.h"
-#include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
+#include "generator/run_context.h"
 
 namespace galerion {
 namespace {
@@ -63,12 +64,15 @@ PagesApercu pages_apercu(const std::string& titre, const ColourScheme& schema, b
   const std::string& fond = schema.couleur_fond_html;
   PagesApercu p;
 
-  p.frame1 = t.bandeau_entete + t.bandeau_corps + fond + t.bandeau_table;
+  p.frame1 = t.bandeau_entete + titre_html(titre) + t.bandeau_entete_fin + t.bandeau_corps + fond +
+             t.bandeau_table;
   if (retour_index) p.frame1 += R"( <p align="center"></td>)";
   p.frame1 += t.bandeau_titre_taille + schema.taille_titre + t.fin_attribut +
-              t.titre_couleur_ouvre + schema.couleur_texte_html + ">" + titre + t.bandeau_fin;
+              t.titre_couleur_ouvre + schema.couleur_texte_html + ">" + titre_html(titre) +
+              t.bandeau_titre_ferme + t.bandeau_fin;
 
-  p.framec00 = t.choix_entete + t.choix_corps + fond + t.choix_table;
+  p.framec00 = t.choix_entete + titre_page("choix", titre) + t.choix_entete_fin + t.choix_corps +
+               fond + t.choix_table;
   p.framec00 += "\r\n";
   p.framec00 += R"( <tr> <td><p align="center"><a target= "choix"  ></a> </td>    </tr>)";
   p.framec00 += "\r\n";
@@ -79,8 +83,9 @@ PagesApercu pages_apercu(const std::string& titre, const ColourScheme& schema, b
   p.framec00 += "\r\n";
   p.framec00 += t.choix_fin;
 
-  p.photo = t.photo_entete + k_photo + t.photo_entete_fin + t.photo_corps + fond +
-            t.photo_corps_fin + k_photo + t.photo_image + k_photo + t.photo_image_fin + t.photo_fin;
+  p.photo = t.photo_entete + titre_page(k_photo, titre) + t.photo_entete_fin + t.photo_corps +
+            fond + t.photo_corps_fin + k_photo + t.photo_image + k_photo + t.photo_image_fin +
+            t.photo_fin;
   return p;
 }
 

@@ -54,16 +54,17 @@ std::string srcset(std::initializer_list<Copie> copies, const std::string& nom,
   return s;
 }
 
-// Text for alt: the title, or the file name when there is none.
+// Text for alt: the title, or the name when there is none.
 std::string nom_image(const RunContext& c, std::size_t i, const std::vector<VuePhoto>& vues) {
   const std::string& titre = vues[i].textes.titre;
-  return echapper_html(titre.empty() ? c.nom_affiche_de(i) : titre);
+  return echapper_html(titre.empty() ? c.nom_montre_de(i) : titre);
 }
 
 std::string tete(const std::string& titre, const std::string& racine, const std::string& classe,
                  const std::string& style) {
   return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<meta name=\"generator\" content=\"Galerion\">\n"
          "<title>" +
          titre + "</title>\n<link rel=\"icon\" href=\"" + racine +
          "adaptatif-icone.svg\" type=\"image/svg+xml\">\n<link rel=\"stylesheet\" href=\"" +
@@ -98,7 +99,7 @@ PictureSize taille_copie(const PictureSize& originale, int largeur_demandee) {
 
 PageSite page_album_adaptatif(const RunContext& c, const std::vector<VuePhoto>& vues,
                               const std::string& nom_fichier) {
-  const std::string titre = echapper_html(c.titre.empty() ? "Album photo" : c.titre);
+  const std::string titre = titre_html(c.titre);
   std::string s = tete(titre, "", "album", "");
   s += "<header class=\"barre\"><h1>" + titre + "</h1>" + k_bouton_diaporama + "</header>\n";
   s += "<main>\n<ul class=\"grille\">\n";
@@ -153,9 +154,7 @@ PageSite page_vue_adaptative(const RunContext& c, std::size_t i,
            sizes_de(k) + "\"><span aria-hidden=\"true\">" + fleche + "</span></a>";
   };
 
-  const std::string titre_page =
-      nom_image(c, i, vues) + " – " + echapper_html(c.titre.empty() ? "Album photo" : c.titre);
-  std::string s = tete(titre_page, "../", "vue",
+  std::string s = tete(titre_page(nom_image(c, i, vues), c.titre), "../", "vue",
                        " style=\"--legende: " + nombre(legende_rem) + "rem\" data-numero=\"" +
                            std::to_string(i) + "\"");
   s += "<header class=\"barre\"><a class=\"bouton index\" href=\"../album.html\">"

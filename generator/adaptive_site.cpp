@@ -84,11 +84,10 @@ std::string liste_diaporama_adaptatif(const RunContext& c, const std::vector<Vue
     const auto& taille = vues[i].taille;
     const std::string& titre = vues[i].textes.titre;
     s += "{\"nom\": " + chaine_js(encoder_url(c.nom_affiche_de(i))) +
-         ", \"titre\": " + chaine_js(titre.empty() ? c.nom_affiche_de(i) : titre) +
+         ", \"titre\": " + chaine_js(titre.empty() ? c.nom_montre_de(i) : titre) +
          ", \"largeur\": " + std::to_string(taille ? taille->width : 0) +
          ", \"hauteur\": " + std::to_string(taille ? taille->height : 0) +
-         (c.est_video(i) ? ", \"video\": true}" : "}") +
-         (i + 1 < c.photos.size() ? ",\n" : "\n");
+         (c.est_video(i) ? ", \"video\": true}" : "}") + (i + 1 < c.photos.size() ? ",\n" : "\n");
   }
   return s + "]};\n";
 }

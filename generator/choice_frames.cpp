@@ -11,7 +11,8 @@ constexpr const char* k_lien_ouvre = " <tr> <td><p align=\"center\"><a target= \
 
 std::string tete(const RunContext& c) {
   const auto& t = c.t;
-  return t.choix_entete + (c.reglages.couleurs.fond_image ? t.choix_corps_fond : t.choix_corps) +
+  return t.choix_entete + titre_page("choix", c.titre) + t.choix_entete_fin +
+         (c.reglages.couleurs.fond_image ? t.choix_corps_fond : t.choix_corps) +
          c.reglages.couleurs.couleur_fond_html + t.choix_table;
 }
 

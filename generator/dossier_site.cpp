@@ -175,8 +175,5 @@ std::string question_accord_dossier(const std::string& rep_web, const Bilan& bil
   return q;
 }
 
-std::string page_entree(int format_pages) {
-  return format_pages == k_format_sans_cadre ? "page00.html" : "index.html";
-}
 
 }  // namespace galerion

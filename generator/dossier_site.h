@@ -1,5 +1,4 @@
-// Where a site goes. The folders the two folder lists start on, the page a finished site
-// opens on, the folders that can never be a site (the photo folder, or a folder inside it),
+// Where a site goes. The folders the two folder lists start on, the folders that can never be a site (the photo folder, or a folder inside it),
 // and the words of a run that stops for want of the owner's word about a folder holding
 // files the program did not write.
 #pragma once
@@ -50,7 +49,5 @@ std::string refus_dossier_occupe(const std::string& rep_web,
 // for that.
 std::string question_accord_dossier(const std::string& rep_web, const Bilan& bilan);
 
-// The page a site opens on: index.html for the frame formats, page00.html without frames.
-std::string page_entree(int format_pages);
 
 }  // namespace galerion

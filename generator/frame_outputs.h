@@ -1,6 +1,7 @@
-// The frame format's frame page and title banner, and the slideshow pages: framep.html
-// (choice frame on the left, first photo page on the right), frame1.html (the album title,
-// optional link back and background sound), tour.html and diaporama.php.
+// The frame format's pages and the slideshow pages: index.html (the title banner above the
+// frame page), framep.html (choice frame on the left, first photo page on the right),
+// frame1.html (the album title, optional links back and to the slideshow, background sound),
+// and diaporama.html, the frameset that shows diaporama.php between margins of tour.html.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ std::string bandeau_son(const RunContext& c);
 std::string fichier_son_site(int option3);
 
 PageSite page_bandeau(const RunContext& c, const std::string& bandeau);
+PageSite page_index_cadres(const RunContext& c);
+PageSite page_diaporama_cadres(const RunContext& c);
 PageSite page_tour(const RunContext& c);
 PageSite page_diaporama_php(const RunContext& c);
 

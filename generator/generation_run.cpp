@@ -151,9 +151,10 @@ Bilan GenerationRun::executer() {
       echecs_.push_back(*echec_image);
       image_ratee_[i] = true;
     }
-    ++images_finies_;
-    obs_.message("Photos réduites : " + std::to_string(images_finies_) + " sur " +
-                 std::to_string(images_a_faire_));
+    // The progress bar gives the figure; the message line says which photo, so that no two
+    // counts of different things stand side by side.
+    obs_.message((c_.est_video(i) ? "Vidéo préparée : « " : "Photo réduite : « ") + c_.photos[i] +
+                 " »");
     avancer(pas_image_);
   });
   pool_.si_avancement([this](const TacheImage& tache, int pourcent) {
@@ -398,8 +399,6 @@ Status GenerationRun::etape_images() {
     taches.push_back(std::move(tache));
   }
   image_ratee_.assign(c_.photos.size(), false);
-  images_a_faire_ = static_cast<std::size_t>(
-      std::count_if(taches.begin(), taches.end(), a_faire));
   for (std::size_t i = 0; i < taches.size(); ++i) {
     if (!a_faire(taches[i])) {
       avancer(pas_image_);
@@ -561,7 +560,7 @@ Status GenerationRun::etape_cadres() {
   if (auto s = etape_cadres_choix(); !s.ok()) return s;
   if (auto s = etape_page_cadres(); !s.ok()) return s;
   obs_.message("création page index ");
-  return copier_fichier(c_.chemin_appli + "index.don", c_.rep_web + "index.html");
+  return ecrire(page_index_cadres(c_));
 }
 
 Status GenerationRun::etape_son_bandeau() {
@@ -634,10 +633,7 @@ Status GenerationRun::etape_pages_photos() {
 
 Status GenerationRun::etape_diaporama() {
   obs_.message("création cadres diaporama ");
-  if (auto s = copier_fichier(c_.chemin_appli + "diaporama.don", c_.rep_web + "diaporama.html");
-      !s.ok()) {
-    return s;
-  }
+  if (auto s = ecrire(page_diaporama_cadres(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_tour(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_diaporama_php(c_)); !s.ok()) return s;
   // Exactly this run's photos, in the order of titre.dat; names percent-encoded, so that

@@ -97,8 +97,6 @@ class GenerationRun {
   std::string premiere_page_photo_;
   std::map<std::string, std::size_t> index_tache_;  // source path -> photo index
   std::vector<bool> image_ratee_;
-  std::size_t images_a_faire_ = 0;
-  std::size_t images_finies_ = 0;
   std::set<std::string> noms_du_dossier_;
   std::vector<std::string> liste_diaporama_;
   std::vector<EchecImage> echecs_;

@@ -15,6 +15,11 @@ bool format_sans_cadre(const AlbumSettings& r) {
          (r.Option1 == k_format_sans_cadre || r.Option1 == k_format_les_deux);
 }
 
+std::string page_a_ouvrir(const AlbumSettings& r) {
+  if (format_adaptatif(r)) return "album.html";
+  return format_cadres(r) ? "index.html" : "page00.html";
+}
+
 bool choisir_formats(std::string_view liste, AlbumSettings& r) {
   bool cadres = false;
   bool sans_cadre = false;

@@ -5,6 +5,7 @@
 // pages use them).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "generator/album_settings.h"
@@ -16,6 +17,11 @@ bool format_sans_cadre(const AlbumSettings& r);
 bool format_adaptatif(const AlbumSettings& r);
 // The frame or frameless format (or both): their shared photo pages and slideshow.
 bool formats_classiques(const AlbumSettings& r);
+
+// The page a finished site is best seen from: the adaptive album page (album.html) when that
+// format is written, as it reads on any screen; else page00.html without frames, index.html
+// with them.
+std::string page_a_ouvrir(const AlbumSettings& r);
 
 // Reads a list of formats separated by commas ("cadres", "sans-cadre", "les-deux",
 // "adaptatif"), as galerion-cli takes it: "cadres,sans-cadre" is "les-deux", "adaptatif"

@@ -1,7 +1,9 @@
 // The fixed HTML and PHP fragments from which every generated page is assembled. Writers
 // join them with the run's values by plain concatenation; blanks inside them count, so the
 // texts are kept byte for byte. Fragments are ASCII; accented words are HTML entities.
-// Every page declares UTF-8, the encoding the site is written in.
+// Every page declares UTF-8, the encoding the site is written in, names Galerion as its
+// generator, and has the album title in its <title>, which the writers put between a
+// fragment ending in <title> and the next.
 #pragma once
 
 #include <string>
@@ -15,10 +17,13 @@ extern const char* const k_auteur_email;
 extern const char* const k_auteur_site;
 bool liens_auteur_disponibles();
 
+// One fragment a line, as it is written into the pages.
+// clang-format off
 struct PageTemplates {
   // Frameless thumbnail pages and the start page.
-  const std::string entete_page = R"~(<html><head><meta charset="utf-8"><meta name="GENERATOR" content="generateur VLM pour photos"><title>)~";
+  const std::string entete_page = R"~(<html><head><meta charset="utf-8"><meta name="generator" content="Galerion"><title>)~";
   const std::string corps_page_fond = R"~(</title></head><body background="back.gif"  bgcolor="#)~";
+  const std::string corps_page = R"~(</title></head><body bgcolor="#)~";
   const std::string corps_page_fin = R"~("><center>)~";
   const std::string centre_ouvre = R"~(<center>)~";
   const std::string centre_ferme = R"~(</center>)~";
@@ -46,6 +51,7 @@ struct PageTemplates {
   const std::string lien_cellule_milieu = R"~( ">)~";
   const std::string lien_cellule_fin = R"~( </a></center></td>)~";
   const std::string pied_ouvre = R"~(<center>)~";
+  const std::string pied_diaporama = R"~(<p><a href="diaporama.html">Voir le diaporama</a>)~";
   const std::string pied_retour_index = std::string(R"~(<p><a href="../index.html">retour page index</a>)~");
   const std::string pied_email = std::string(R"~(<p>mon email : <a href="mailto:)~") + k_auteur_email + R"~(">)~" + k_auteur_email + R"~(</a>)~";
   const std::string pied_site = std::string(R"~(<p>N'oubliez pas de visiter <br><a href="http://)~") + k_auteur_site + R"~(/index.html">mon site web</a>)~";
@@ -53,7 +59,8 @@ struct PageTemplates {
   const std::string fin_page_pied = R"~(</center><p><br></body></html>)~";
 
   // Title banner frame1.html.
-  const std::string bandeau_entete = R"~(<!doctype html public "-//w3c//dtd html 4.0 transitional//en"><html><head>   <meta http-equiv="Content-Type" content="text/html; charset=utf-8">   <meta name="Author" content="album.auteur">   <meta name="GENERATOR" content="generateur VLM pour photos">   <title>frame1</title> )~";
+  const std::string bandeau_entete = R"~(<!doctype html public "-//w3c//dtd html 4.0 transitional//en"><html><head>   <meta http-equiv="Content-Type" content="text/html; charset=utf-8">   <meta name="generator" content="Galerion">   <title>)~";
+  const std::string bandeau_entete_fin = R"~(</title> )~";
   const std::string bandeau_corps_fond = R"~(        </head><body background="back.gif"  bgcolor="#)~";
   const std::string bandeau_corps = R"~( </head><body  bgcolor="#)~";
   const std::string bandeau_table = R"~("><table border="0" cellpadding="0" cellspacing="0" style="border-collapse: collapse" bordercolor="#111111" width="100%" id="AutoNumber1">  <tr>    <td width="15%">)~";
@@ -61,10 +68,13 @@ struct PageTemplates {
   const std::string bandeau_titre_taille = R"~(<td width="75%">    <p align="center"><b><font size=")~";
   const std::string fin_attribut = R"~(" > )~";
   const std::string titre_couleur_ouvre = R"~(<center><p>&nbsp;<font color=#)~";
-  const std::string bandeau_fin = R"~(</font></b></td>    <td width="0%">&nbsp;</td>  </tr></table></body></html>)~";
+  const std::string bandeau_titre_ferme = R"~(</font></b></td>)~";
+  const std::string bandeau_diaporama = R"~(    <td width="10%"><p align="center"><a href="diaporama.html" target="_top">Voir le diaporama</a></td>)~";
+  const std::string bandeau_fin = R"~(    <td width="0%">&nbsp;</td>  </tr></table></body></html>)~";
 
   // Choice frames.
-  const std::string choix_entete = R"~(<html><head><meta http-equiv="Content-Type"content="text/html; charset=utf-8"><meta name="Author" content="album.auteur"><meta name="GENERATOR" content="generateur VLM galerion"><title>choix</title><base target="present"></head>)~";
+  const std::string choix_entete = R"~(<html><head><meta http-equiv="Content-Type"content="text/html; charset=utf-8"><meta name="generator" content="Galerion"><title>)~";
+  const std::string choix_entete_fin = R"~(</title><base target="present"></head>)~";
   const std::string choix_corps_fond = R"~(<body background="back.gif"  bgcolor="#)~";
   const std::string choix_corps = R"~(<body  bgcolor="#)~";
   const std::string choix_table = R"~("><table border="0" cellpadding="0" cellspacing="0" width="175" style="border-collapse: collapse" bordercolor="#111111">)~";
@@ -74,7 +84,7 @@ struct PageTemplates {
   const std::string choix_fin = R"~(    </table></body></html>)~";
 
   // Photo pages.
-  const std::string photo_entete = R"~(<html><head><meta charset="utf-8"><title>)~";
+  const std::string photo_entete = R"~(<html><head><meta charset="utf-8"><meta name="generator" content="Galerion"><title>)~";
   const std::string photo_entete_fin = R"~(</title></head>)~";
   const std::string photo_corps_fond = R"~(<body background="../back.gif"  bgcolor="#)~";
   const std::string photo_corps = R"~(<body   bgcolor="#)~";
@@ -91,7 +101,8 @@ struct PageTemplates {
   const std::string photo_fin = R"~(</center></body></html>)~";
 
   // Frame page framep.html.
-  const std::string cadre_entete = R"~(<html>    <head><meta charset="utf-8">    <meta name="generator" content="generateur VLM pour photos">    <meta name="keywords"content="galerion">    <title>Page photo</title> <frameset cols="192,*"  frameborder="no" framespacing="0" border="0" >    <frame name="choix" src="framec00.html" scrolling="auto"  marginwidth="0" marginheight="0" target="framep"  > <frame name= "frame2" src="jpeg/)~";
+  const std::string cadre_entete = R"~(<html>    <head><meta charset="utf-8">    <meta name="generator" content="Galerion">    <title>)~";
+  const std::string cadre_cadres = R"~(</title> <frameset cols="192,*"  frameborder="no" framespacing="0" border="0" >    <frame name="choix" src="framec00.html" scrolling="auto"  marginwidth="0" marginheight="0" target="framep"  > <frame name= "frame2" src="jpeg/)~";
   const std::string cadre_fin = R"~(" scrolling="auto" marginwidth="10" marginheight="10"  ></frameset>    </head>    <body>    </body> </html>)~";
 
   // PHP slideshow diaporama.php.
@@ -100,18 +111,27 @@ struct PageTemplates {
   // from SCRIPT_NAME (PHP_SELF carries whatever path the visitor appends), and the page is
   // served in the UTF-8 of its data files. liste.dat holds URL-encoded names: as they stand
   // in the image addresses, decoded where the name is shown.
-  const std::string diapo_php_entete = R"~(<?php header('Content-Type: text/html; charset=utf-8'); $liste=array();if (file_exists("liste.dat")) {    $liste=file("liste.dat");  }?><?php $liste2=array() ;if (file_exists("titre.dat")){  $liste2=file("titre.dat");  }$img=$liste;$tit=$liste2;  $n=count($img); $id=filter_var($_GET['id'] ?? '', FILTER_VALIDATE_INT); if ($id===false || $id<0 || $id>=$n) $id=0; if ($n==0) { $img2=''; $img=''; } else { $img2=trim($img[($id+1)%$n]); $img=trim($img[$id]); } $tit=isset($tit[$id+1]) ? trim($tit[$id+1]) : ''; $nom=htmlspecialchars(rawurldecode($img), ENT_COMPAT, 'UTF-8'); $img=htmlspecialchars($img, ENT_COMPAT, 'UTF-8', false); $img2=htmlspecialchars($img2, ENT_COMPAT, 'UTF-8', false); $tit=htmlspecialchars($tit, ENT_COMPAT, 'UTF-8', false); $moi=htmlspecialchars(basename($_SERVER["SCRIPT_NAME"]), ENT_COMPAT, 'UTF-8'); ?>   <head>  <meta http-equiv="Content-Type" content="text/html; charset=utf-8"/> <meta http-equiv="Content-Style-Type" content="text/css"/> <meta name="DC.Creator" content="Creasol"/><meta http-equiv="refresh" content=")~";
-  const std::string diapo_php_style = R"~(;URL=<?php echo $moi.'?id='.($id+1)?>" /> <title>diaporama</title> <style type="text/css"> body {       margin:0;          padding:0;          text-align: center;           height: 100%;         min-height:100%;       }    .hide {     display : none;  }     img {         border:0;         margin:0;     } </style> </head>)~";
+  const std::string diapo_php_entete = R"~(<?php header('Content-Type: text/html; charset=utf-8'); $liste=array();if (file_exists("liste.dat")) {    $liste=file("liste.dat");  }?><?php $liste2=array() ;if (file_exists("titre.dat")){  $liste2=file("titre.dat");  }$img=$liste;$tit=$liste2;  $n=count($img); $id=filter_var($_GET['id'] ?? '', FILTER_VALIDATE_INT); if ($id===false || $id<0 || $id>=$n) $id=0; if ($n==0) { $img2=''; $img=''; } else { $img2=trim($img[($id+1)%$n]); $img=trim($img[$id]); } $tit=isset($tit[$id+1]) ? trim($tit[$id+1]) : ''; $nom=htmlspecialchars(rawurldecode($img), ENT_COMPAT, 'UTF-8'); $img=htmlspecialchars($img, ENT_COMPAT, 'UTF-8', false); $img2=htmlspecialchars($img2, ENT_COMPAT, 'UTF-8', false); $tit=htmlspecialchars($tit, ENT_COMPAT, 'UTF-8', false); $moi=htmlspecialchars(basename($_SERVER["SCRIPT_NAME"]), ENT_COMPAT, 'UTF-8'); ?>   <head>  <meta http-equiv="Content-Type" content="text/html; charset=utf-8"/> <meta http-equiv="Content-Style-Type" content="text/css"/> <meta name="generator" content="Galerion"><meta http-equiv="refresh" content=")~";
+  const std::string diapo_php_style = R"~(;URL=<?php echo $moi.'?id='.($id+1)?>" /> <title>)~";
+  const std::string diapo_php_style_fin = R"~(</title> <style type="text/css"> body {       margin:0;          padding:0;          text-align: center;           height: 100%;         min-height:100%;       }    .hide {     display : none;  }     img {         border:0;         margin:0;     } </style> </head>)~";
   const std::string diapo_php_titre = R"~(<b><font size="5"> <div id="global"><?php  echo '  <a href="'.$moi.'?id='.($id+1).'">         <img src="jpeg/'.$img.'" />     </a> <br>"' .$tit.  '")~";
   const std::string diapo_php_nom = R"~(<b><font size="5"> <div id="global"><?php  echo '  <a href="'.$moi.'?id='.($id+1).'">         <img src="jpeg/'.$img.'" />     </a> <br>"' .$nom.  '")~";
   const std::string diapo_php_fin = R"~(      <div class="hide"><img src="jpeg/'.$img2.'" alt="" /></div>'; ?> </div> </body> </html> )~";
 
   // Page tour.html.
-  const std::string tour_entete = R"~(<html><head><meta name="GENERATOR" content="galerion"><meta name="ProgId" content="galerion3"><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><title>tour</title></head>)~";
+  const std::string tour_entete = R"~(<html><head><meta name="generator" content="Galerion"><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><title>)~";
+  const std::string tour_entete_fin = R"~(</title></head>)~";
   const std::string tour_corps_fond = R"~(<body background="back.gif" bgcolor= "#)~";
   const std::string tour_corps = R"~(<body  bgcolor= "#)~";
   const std::string tour_fin = R"~("></body></html>)~";
+
+  // The framesets index.html (title banner above, the frame page below) and diaporama.html
+  // (the PHP slideshow between margins of tour.html).
+  const std::string jeu_cadres_entete = R"~(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Frameset//EN" "http://www.w3.org/TR/html4/frameset.dtd"><html lang="fr"><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8"><meta name="generator" content="Galerion"><title>)~";
+  const std::string index_cadres = R"~(</title></head><frameset rows="100,*" frameborder="0" border="0" framespacing="0"><frame name="bandeau" src="frame1.html" scrolling="no" noresize marginwidth="0" marginheight="0"><frame name="framep" src="framep.html" scrolling="auto" marginwidth="0" marginheight="0"><noframes><body><p>Votre navigateur n'affiche pas les cadres.</p><p><a href="framep.html">Voir les photos de l'album</a></p></body></noframes></frameset></html>)~";
+  const std::string diaporama_cadres = R"~(</title></head><frameset cols="*,680,*" frameborder="0" border="0" framespacing="0"><frame name="gauche" src="tour.html" scrolling="no" noresize><frameset rows="20,*" frameborder="0" border="0" framespacing="0"><frame name="haut" src="tour.html" scrolling="no" noresize><frame name="diaporama" src="diaporama.php" scrolling="auto" marginwidth="0" marginheight="0"></frameset><frame name="droite" src="tour.html" scrolling="no" noresize><noframes><body><p>Votre navigateur n'affiche pas les cadres.</p><p><a href="diaporama.php">Voir le diaporama</a></p></body></noframes></frameset></html>)~";
 };
+// clang-format on
 
 // The set, built once and read-only afterwards.
 const PageTemplates& page_templates();

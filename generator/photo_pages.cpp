@@ -33,14 +33,14 @@ TextesPhoto textes_photo(const RunContext& c, std::size_t i, const ProprietesPho
   if (r.photo_titre) t.titre = sans_blancs(lu.titre);
   if (r.photo_commentaire) t.commentaire = sans_blancs(lu.commentaire);
   if (r.Photo_date) t.date = sans_blancs(lu.date);
-  if (r.titres_diaporama && t.titre.empty()) t.titre = c.nom_affiche_de(i);
+  if (r.titres_diaporama && t.titre.empty()) t.titre = c.nom_montre_de(i);
   return t;
 }
 
 PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& textes) {
   const auto& t = c.t;
   const auto& r = c.reglages;
-  const std::string nom = echapper_html(c.nom_affiche_de(i));
+  const std::string nom = echapper_html(c.nom_montre_de(i));
   // The FTP links name the original file as it is on the disk, letter case included.
   const std::string original = encoder_url(c.photos.at(i));
   const std::string lien_original =
@@ -51,7 +51,7 @@ PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& texte
       r.Check6 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) + original +
                      "\">Résolution + (FTP)</a> "
                : " ";
-  std::string texte = t.photo_entete + nom + t.photo_entete_fin +
+  std::string texte = t.photo_entete + titre_page(nom, c.titre) + t.photo_entete_fin +
                       (r.couleurs.fond_image ? t.photo_corps_fond : t.photo_corps) +
                       r.couleurs.couleur_fond_html + t.photo_corps_fin;
   texte += t.photo_bandeau + nom + t.photo_bandeau_titre + r.couleurs.couleur_texte_html +

@@ -1,6 +1,9 @@
 #include "generator/run_context.h"
 
+#include <algorithm>
+
 #include "generator/photo_names.h"
+#include "commun/texte.h"
 
 namespace galerion {
 
@@ -11,8 +14,23 @@ std::string RunContext::nom_affiche_de(std::size_t i) const {
 
 std::string RunContext::nom_page_de(std::size_t i) const { return nom_page(nom_affiche_de(i)); }
 
+std::string RunContext::nom_montre_de(std::size_t i) const {
+  std::string nom = nom_affiche_de(i);
+  if (est_video(i)) nom.erase(std::min(nom.rfind('.'), nom.size()));
+  return nom;
+}
+
 std::string RunContext::video_de(std::size_t i) const {
   return std::string(k_dossier_videos) + "/" + nom_video(nom_affiche_de(i));
+}
+
+std::string titre_html(std::string_view titre_album) {
+  const std::string titre = sans_blancs(titre_album);
+  return titre.empty() ? "Album photo" : echapper_html(titre);
+}
+
+std::string titre_page(std::string_view partie_html, std::string_view titre_album) {
+  return std::string(partie_html) + " – " + titre_html(titre_album);
 }
 
 std::string deux_chiffres(long n) {

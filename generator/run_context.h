@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/album_settings.h"
@@ -36,6 +37,9 @@ struct RunContext {
 
   std::string nom_affiche_de(std::size_t i) const;
   std::string nom_page_de(std::size_t i) const;
+  // The name pages show for item i: its published name, but a video's without the extension
+  // of its poster (the visitor sees a film, not a picture file).
+  std::string nom_montre_de(std::size_t i) const;
   bool est_video(std::size_t i) const { return i < videos.size() && videos[i]; }
   // A video's web version, from the site folder: "videos/NAME.mp4".
   std::string video_de(std::size_t i) const;
@@ -46,6 +50,13 @@ struct PageSite {
   std::string chemin;
   std::string texte;
 };
+
+// The album title as a page's <title> holds it: escaped, "Album photo" when there is none.
+std::string titre_html(std::string_view titre_album);
+
+// The <title> of a page about one part of the album: that part (already escaped), a dash and
+// the album title.
+std::string titre_page(std::string_view partie_html, std::string_view titre_album);
 
 // "00" format: at least two digits.
 std::string deux_chiffres(long n);

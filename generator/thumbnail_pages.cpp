@@ -7,10 +7,16 @@ namespace {
 
 constexpr std::size_t k_par_page = 8;
 
+// The page's body opens on the chosen background: the image only when one is chosen.
+const std::string& corps_page(const RunContext& c) {
+  return c.reglages.couleurs.fond_image ? c.t.corps_page_fond : c.t.corps_page;
+}
+
 std::string tete_page(const RunContext& c, const std::string& numero) {
   const auto& t = c.t;
-  return t.entete_page + "page" + numero + t.corps_page_fond + c.reglages.couleurs.couleur_fond_html +
-         t.corps_page_fin + t.centre_ouvre + "page" + numero + t.centre_ferme + t.tableau_ouvre;
+  return t.entete_page + titre_page("page" + numero, c.titre) + corps_page(c) +
+         c.reglages.couleurs.couleur_fond_html + t.corps_page_fin + t.centre_ouvre + "page" +
+         numero + t.centre_ferme + t.tableau_ouvre;
 }
 
 // One photo's cell. The FTP link captions of a full page's first row end with a blank.
@@ -19,7 +25,7 @@ std::string cellule(const RunContext& c, std::size_t i, bool premiere_rangee) {
   const auto& r = c.reglages;
   // Names in addresses are URL-encoded; the name shown stays as it is, escaped. The FTP
   // links name the original file as it is on the disk.
-  const std::string nom = echapper_html(c.nom_affiche_de(i));
+  const std::string nom = echapper_html(c.nom_montre_de(i));
   const std::string url = encoder_url(c.nom_affiche_de(i));
   const std::string original = encoder_url(c.photos.at(i));
   const std::string blanc = premiere_rangee ? " " : "";
@@ -109,10 +115,11 @@ PageSite page_debut(const RunContext& c) {
                      "\">le lien FTP des photos de  résolution  intermédiare est : " + r.Text2 +
                      "<br>" + "<br>"
                : " ";
-  std::string texte = t.entete_page + "page00" + t.corps_page_fond + r.couleurs.couleur_fond_html +
-                      t.corps_page_fin + t.titre_album_defaut + t.titre_album_ouvre +
-                      r.couleurs.couleur_texte_html + t.chevron + c.titre + t.titre_album_ferme +
-                      t.tableau_ouvre + bloc_ftp1 + bloc_ftp2;
+  std::string texte = t.entete_page + titre_html(c.titre) + corps_page(c) +
+                      r.couleurs.couleur_fond_html + t.corps_page_fin + t.titre_album_defaut +
+                      t.titre_album_ouvre + r.couleurs.couleur_texte_html + t.chevron +
+                      echapper_html(c.titre) + t.titre_album_ferme + t.tableau_ouvre + bloc_ftp1 +
+                      bloc_ftp2;
   for (std::size_t p = 1; p <= nb_pages; ++p) {
     const std::string numero = deux_chiffres(static_cast<long>(p));
     texte += t.lien_cellule + "page" + numero + ".html" + t.lien_cellule_milieu + "page" + numero +
@@ -120,6 +127,7 @@ PageSite page_debut(const RunContext& c) {
     if (p % 4 == 0) texte += t.ligne_ferme + t.ligne_ouvre;
   }
   texte += t.ligne_ferme + t.tableau_ferme + t.pied_ouvre;
+  if (r.diaporama) texte += t.pied_diaporama;
   if (r.Check1) texte += t.pied_retour_index;
   // The author's links only where this build has them.
   if (r.Check2) {

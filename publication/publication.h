@@ -1,7 +1,9 @@
 // One publication of a site folder to a destination: the plan against the record, the
 // sending in order, the record rewritten as files arrive, removals last. The record never
 // names a file that did not arrive, so a stopped or failed publication is completed by the
-// next one.
+// next one. A passing failure is tried again (reprises.h); the temporaries a failure or an
+// interruption leaves on the server are removed by the next publication, in the folders the
+// site uses and nowhere else.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "publication/destination.h"
+#include "publication/reprises.h"
 #include "publication/transfert.h"
 
 namespace galerion {
@@ -23,7 +26,8 @@ struct AvancementPublication {
   std::size_t fichiers_total = 0;  // files to send and to remove
   std::uint64_t octets_faits = 0;
   std::uint64_t octets_total = 0;
-  std::string fichier;  // the file under way
+  std::size_t repris = 0;  // files that needed a new try
+  std::string fichier;     // the file under way
 };
 
 struct BilanPublication {
@@ -32,6 +36,7 @@ struct BilanPublication {
   std::size_t envoyes = 0;
   std::size_t supprimes = 0;
   std::size_t inchanges = 0;
+  std::size_t repris = 0;  // files that needed a new try
   std::uint64_t octets = 0;
   IssueTransfert echec;  // what stopped it
   std::string fichier_en_echec;
@@ -50,7 +55,12 @@ struct DemandePublication {
   std::string dossier_site;
   Destination destination;
   std::string chemin_registre;  // the destination's record file
+  Reprises reprises;
 };
+
+// Beside the record while a publication may leave temporaries on the server: the next one
+// then looks for them.
+std::string chemin_marque_inachevee(const std::string& chemin_registre);
 
 BilanPublication publier(const DemandePublication& demande, Transfert& transfert,
                          ObservateurPublication& observateur, const std::atomic<bool>& arret);

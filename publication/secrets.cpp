@@ -1,6 +1,7 @@
 #include "publication/secrets.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -128,6 +129,21 @@ void effacer_secret(std::string& secret) {
   volatile char* p = secret.data();
   for (std::size_t i = 0; i < secret.size(); ++i) p[i] = 0;
   secret.clear();
+}
+
+std::string cle_ssh_utilisateur(const std::string& dossier_ssh) {
+  const std::string dossier = dossier_ssh.empty() ? dossier_personnel() + "/.ssh" : dossier_ssh;
+  for (const char* nom : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
+    const std::string cle = dossier + "/" + nom;
+    struct stat st {};
+    if (stat(cle.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return cle;
+  }
+  return {};
+}
+
+bool cle_ssh_disponible(const std::string& dossier_ssh) {
+  const char* agent = std::getenv("SSH_AUTH_SOCK");
+  return (agent != nullptr && agent[0] != '\0') || !cle_ssh_utilisateur(dossier_ssh).empty();
 }
 
 }  // namespace galerion

@@ -26,6 +26,14 @@ std::optional<std::string> mot_de_passe_connu(const std::string& hote, std::stri
 // Asks on the terminal (/dev/tty) without echo; nothing when there is no terminal.
 std::optional<std::string> demander_mot_de_passe_terminal(const std::string& question);
 
+// The first of the user's private keys SFTP tries (id_ed25519, id_ecdsa, id_rsa in
+// dossier_ssh, ~/.ssh when empty); empty when there is none.
+std::string cle_ssh_utilisateur(const std::string& dossier_ssh = {});
+
+// Whether SFTP has anything to log in with but a password: a key of the user's, or an SSH
+// agent.
+bool cle_ssh_disponible(const std::string& dossier_ssh = {});
+
 // Overwrites a password's bytes before the string is dropped.
 void effacer_secret(std::string& secret);
 

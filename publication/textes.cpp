@@ -41,24 +41,48 @@ std::string raison(const IssueTransfert& issue, const Destination& d) {
       return "le serveur " + serveur(d) + " ne propose pas de connexion chiffrée (TLS)";
     case NatureEchec::arrete:
       return "publication arrêtée à votre demande";
+    case NatureEchec::coupure:
+      return "la connexion avec le serveur " + serveur(d) + " a été coupée";
+    case NatureEchec::indisponible:
+      return "le serveur " + serveur(d) + " est momentanément indisponible";
     case NatureEchec::autre:
       return "le transfert a échoué";
   }
   return "le transfert a échoué";
 }
 
-}  // namespace
-
-std::string texte_echec(const IssueTransfert& issue, const std::string& fichier,
-                        const Destination& destination) {
-  std::string texte = fichier.empty()
-                          ? "Échec de la publication sur " + adresse_affichee(destination) + " : "
-                          : "Échec de l'envoi de « " + fichier + " » : ";
-  texte += raison(issue, destination);
+std::string raison_et_reponse(const IssueTransfert& issue, const Destination& d) {
+  std::string texte = raison(issue, d);
   if (!issue.reponse.empty() && issue.nature != NatureEchec::arrete) {
     texte += " (réponse : " + issue.reponse + ")";
   }
-  return texte + ".";
+  return texte;
+}
+
+}  // namespace
+
+std::string texte_echec(const IssueTransfert& issue, const std::string& fichier,
+                        const Destination& destination, std::size_t essais) {
+  std::string texte = fichier.empty()
+                          ? "Échec de la publication sur " + adresse_affichee(destination)
+                          : "Échec de l'envoi de « " + fichier + " »";
+  if (essais > 1) texte += " après " + std::to_string(essais) + " essais";
+  return texte + " : " + raison_et_reponse(issue, destination) + ".";
+}
+
+std::string texte_nouvel_essai(const IssueTransfert& issue, const std::string& objet,
+                               std::chrono::milliseconds pause, const Destination& destination) {
+  const auto secondes = (pause.count() + 999) / 1000;
+  return "« " + objet + " » : " + raison_et_reponse(issue, destination) + " ; nouvel essai dans " +
+         std::to_string(secondes) + " s.";
+}
+
+std::string avertissement_provisoires(const IssueTransfert& issue, const std::string& dossier,
+                                      const Destination& destination) {
+  return "Les fichiers provisoires laissés dans « " +
+         (dossier.empty() ? std::string("/") : dossier + "/") +
+         " » par une publication interrompue n'ont pas pu être retirés : " +
+         raison_et_reponse(issue, destination) + ". La prochaine publication s'en chargera.";
 }
 
 std::string avertissement_ftp_en_clair() {

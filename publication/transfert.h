@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace galerion {
 
@@ -23,6 +24,8 @@ enum class NatureEchec {
   certificat,         // TLS certificate not trusted
   tls_indisponible,   // the FTP server does not offer TLS
   arrete,             // the user stopped the publication
+  coupure,            // the connection broke under way (closed, reset, TLS or channel failure)
+  indisponible,       // the server cannot do it for now (FTP 450, 451)
   autre,
 };
 
@@ -44,6 +47,11 @@ class Transfert {
                                  const std::string& final, bool remplace,
                                  const std::function<bool(std::uint64_t)>& avance) = 0;
   virtual IssueTransfert supprimer(const std::string& chemin) = 0;
+  // The names in a folder of the destination ("" for the destination itself, else
+  // "jpeg"), hidden ones included; introuvable when the folder is not there.
+  virtual IssueTransfert lister(const std::string& dossier, std::vector<std::string>& noms) = 0;
+  // Drops the connection, broken or in doubt: the next operation opens a fresh one.
+  virtual void nouvelle_connexion() = 0;
 };
 
 }  // namespace galerion

@@ -13,6 +13,7 @@
 
 #include "publication/cle_hote.h"
 #include "commun/texte.h"
+#include "publication/echecs_curl.h"
 #include "publication/empreinte.h"
 #include "publication/secrets.h"
 
@@ -82,6 +83,46 @@ class TransfertCurl final : public Transfert {
   ~TransfertCurl() override {
     if (curl_ != nullptr) curl_easy_cleanup(curl_);
     effacer_secret(o_.mot_de_passe);
+  }
+
+  void nouvelle_connexion() override {
+    // A new handle: nothing of the old connection is reused.
+    if (curl_ != nullptr) curl_easy_cleanup(curl_);
+    curl_ = curl_easy_init();
+  }
+
+  IssueTransfert lister(const std::string& dossier, std::vector<std::string>& noms) override {
+    std::string texte;
+    auto lire = [&](const char* commande) {
+      texte.clear();
+      preparer(base_ + (dossier.empty() ? "" : encoder_chemin(dossier) + "/"));
+      curl_easy_setopt(curl_, CURLOPT_DIRLISTONLY, 1L);
+      curl_easy_setopt(curl_, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                       static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+      if (commande != nullptr) curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, commande);
+      curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &TransfertCurl::rappel_ecriture);
+      curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &texte);
+      return executer();
+    };
+    // FTP servers hide names starting with a dot unless asked with -a (vsftpd, Pure-FTPd,
+    // ProFTPD); one that does not know the option has no reason to hide them.
+    IssueTransfert issue = lire(sftp() ? nullptr : "NLST -a");
+    if (!sftp() && issue.nature == NatureEchec::autre && code_ftp_ >= 500 && code_ftp_ <= 504) {
+      issue = lire(nullptr);
+    }
+    if (!issue.ok()) return issue;
+    std::size_t debut = 0;
+    while (debut < texte.size()) {
+      std::size_t fin = texte.find('\n', debut);
+      if (fin == std::string::npos) fin = texte.size();
+      std::string nom = texte.substr(debut, fin - debut);
+      debut = fin + 1;
+      if (!nom.empty() && nom.back() == '\r') nom.pop_back();
+      // Some servers name the entries with the folder.
+      nom = nom_seul(nom);
+      if (!nom.empty() && nom != "." && nom != "..") noms.push_back(nom);
+    }
+    return issue;
   }
 
   IssueTransfert envoyer(const std::string& local, const std::string& temporaire,
@@ -208,14 +249,11 @@ class TransfertCurl final : public Transfert {
       long methodes = CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_AGENT;
       if (!o_.mot_de_passe.empty()) methodes |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
       curl_easy_setopt(c, CURLOPT_SSH_AUTH_TYPES, methodes);
-      for (const char* nom : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
-        const std::string cle = o_.dossier_ssh + "/" + nom;
-        if (!fichier_existe(cle)) continue;
+      if (const std::string cle = cle_ssh_utilisateur(o_.dossier_ssh); !cle.empty()) {
         curl_easy_setopt(c, CURLOPT_SSH_PRIVATE_KEYFILE, cle.c_str());
         if (fichier_existe(cle + ".pub")) {
           curl_easy_setopt(c, CURLOPT_SSH_PUBLIC_KEYFILE, (cle + ".pub").c_str());
         }
-        break;
       }
       curl_easy_setopt(c, CURLOPT_SSH_KNOWNHOSTS, o_.hotes_connus.c_str());
       curl_easy_setopt(c, CURLOPT_SSH_KEYFUNCTION, &TransfertCurl::rappel_cle);
@@ -236,12 +274,12 @@ class TransfertCurl final : public Transfert {
   IssueTransfert executer() {
     const CURLcode code = curl_easy_perform(curl_);
     code_ = code;
+    code_ftp_ = 0;
     if (code == CURLE_OK) return {};
     IssueTransfert issue;
     issue.reponse = derniere_reponse_.empty() ? std::string(erreur_.data()) : derniere_reponse_;
     if (issue.reponse.empty()) issue.reponse = curl_easy_strerror(code);
-    long code_ftp = 0;
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code_ftp);
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code_ftp_);
     const std::string texte = erreur_.data();
     if (cle_) {
       issue.nature = *cle_ == EtatCle::changee ? NatureEchec::cle_hote_changee
@@ -250,60 +288,8 @@ class TransfertCurl final : public Transfert {
       issue.reponse.clear();
       return issue;
     }
-    switch (code) {
-      case CURLE_LOGIN_DENIED:
-        issue.nature = NatureEchec::identifiants;
-        break;
-      case CURLE_COULDNT_RESOLVE_HOST:
-        issue.nature = NatureEchec::hote_inconnu;
-        break;
-      case CURLE_COULDNT_CONNECT:
-        issue.nature = NatureEchec::connexion_refusee;
-        break;
-      case CURLE_OPERATION_TIMEDOUT:
-        issue.nature = NatureEchec::delai;
-        break;
-      case CURLE_REMOTE_DISK_FULL:
-        issue.nature = NatureEchec::disque_plein;
-        break;
-      case CURLE_REMOTE_ACCESS_DENIED:
-        issue.nature = NatureEchec::permission;
-        break;
-      case CURLE_REMOTE_FILE_NOT_FOUND:
-        issue.nature = NatureEchec::introuvable;
-        break;
-      case CURLE_ABORTED_BY_CALLBACK:
-        issue.nature = NatureEchec::arrete;
-        break;
-      case CURLE_USE_SSL_FAILED:
-        issue.nature = NatureEchec::tls_indisponible;
-        break;
-      case CURLE_PEER_FAILED_VERIFICATION:
-      case CURLE_SSL_CACERT_BADFILE:
-      case CURLE_SSL_ISSUER_ERROR:
-        issue.nature = NatureEchec::certificat;
-        break;
-      default:
-        issue.nature = NatureEchec::autre;
-        break;
-    }
-    if (issue.nature == NatureEchec::autre) {
-      // What FTP's reply codes and SFTP's statuses say when libcurl's code is general.
-      if (code_ftp == 452 || code_ftp == 552) {
-        issue.nature = NatureEchec::disque_plein;
-      } else if (code_ftp == 530) {
-        issue.nature = NatureEchec::identifiants;
-      } else if (code_ftp == 550 || code_ftp == 553 ||
-                 texte.find("ermission denied") != std::string::npos) {
-        issue.nature = NatureEchec::permission;
-      } else if (texte.find("No such file") != std::string::npos) {
-        issue.nature = NatureEchec::introuvable;
-      } else if (texte.find("pace") != std::string::npos &&
-                 texte.find("o space") != std::string::npos) {
-        issue.nature = NatureEchec::disque_plein;
-      }
-      if (sftp() && issue.reponse != texte && !texte.empty()) issue.reponse = texte;
-    }
+    issue.nature = nature_echec_curl(code, code_ftp_, texte, sftp());
+    if (sftp() && issue.reponse != texte && !texte.empty()) issue.reponse = texte;
     return issue;
   }
 
@@ -311,6 +297,11 @@ class TransfertCurl final : public Transfert {
     auto* t = static_cast<TransfertCurl*>(moi);
     if (t->avance_ == nullptr) return 0;
     return (*t->avance_)(static_cast<std::uint64_t>(envoye)) ? 0 : 1;
+  }
+
+  static size_t rappel_ecriture(char* donnees, size_t taille, size_t nombre, void* texte) {
+    static_cast<std::string*>(texte)->append(donnees, taille * nombre);
+    return taille * nombre;
   }
 
   static int rappel_trace(CURL*, curl_infotype type, char* donnees, size_t taille, void* moi) {
@@ -369,6 +360,7 @@ class TransfertCurl final : public Transfert {
   std::optional<EtatCle> cle_;
   std::string empreinte_vue_;
   CURLcode code_ = CURLE_OK;
+  long code_ftp_ = 0;  // the FTP server's last reply to the last operation
 };
 
 }  // namespace

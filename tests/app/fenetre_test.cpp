@@ -11,15 +11,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTreeView>
+#include <QUrl>
 
 #include "app/apercu_fond.h"
 #include "app/choix_dossier.h"
-#include "app/jauge.h"
 #include "app/traductions.h"
 #include "colour/colour_conversion.h"
 #include "colour/couleur_qt.h"
@@ -34,6 +35,13 @@ using namespace galerion::test;
 namespace {
 const QString k_ftp1 = QStringLiteral("ftp://ftp.mon-site.fr/repertoire1/");
 const QString k_ftp2 = QStringLiteral("ftp://ftp.mon-site.fr/repertoire2/");
+}  // namespace
+
+namespace {
+bool en_rouge(const QLabel* l) {
+  const QColor c = l->palette().color(QPalette::WindowText);
+  return c.red() >= 0xA0 && c.green() < 0x40 && c.blue() < 0x40;
+}
 }  // namespace
 
 class FenetreTest : public QObject {
@@ -79,7 +87,8 @@ class FenetreTest : public QObject {
           << QString::fromLatin1(nom) << QByteArray(propriete) << attendu;
     };
     const QString accueil = QString::fromUtf8("Faites vos choix ! (dans l'ordre si possible)");
-    ligne("galerion", "windowTitle", QString::fromUtf8("générateur de pages WEB photos"));
+    ligne("galerion", "windowTitle",
+          QString::fromUtf8("Galerion – générateur d'albums photo pour le Web"));
     ligne("Titre_album", "text", QString::fromUtf8("Mes dernières vacances"));
     ligne("Option1_0", "checked", true);
     ligne("Option1_1", "checked", false);
@@ -110,7 +119,8 @@ class FenetreTest : public QObject {
     ligne("lancer", "text", QString::fromUtf8("Lancer la réalisation des pages"));
     ligne("quitter", "text", "&Quitter");
     ligne("avancement", "visible", false);
-    ligne("Shape1", "visible", false);
+    ligne("arreter", "visible", false);
+    ligne("son_choisi", "text", "aucun son");
   }
   void valeurs_au_demarrage() {
     QFETCH(QString, nom);
@@ -259,6 +269,7 @@ class FenetreTest : public QObject {
     QCOMPARE(r.couleurs.taille_titre, std::string(" 5"));
     QCOMPARE(r.couleurs.fond_image, false);
     QCOMPARE(r.couleurs.fichier_mid, son.toStdString());
+    QCOMPARE(controle<QLabel>(f, "son_choisi")->text(), QStringLiteral("valse.mid"));
     // The previews show the restored colours.
     const QColor fond = couleur_qt(valeur_fenetre_html(avant.couleur_fond_html));
     QCOMPARE(controle<QLineEdit>(f, "Text3")->palette().color(QPalette::Base), fond);
@@ -298,9 +309,13 @@ class FenetreTest : public QObject {
     QTest::newRow("sans cadre après Check7 et diaporama")
         << QStringList{"Check7", "diaporama", "Option1_1"} << "8" << false << false << false
         << false << false << 1;
-    QTest::newRow("retour aux cadres: réactivés, rien de rétabli")
-        << QStringList{"Check7", "Option1_1", "Option1_0"} << "8" << true << false << true << false
+    // Back to frames: the owner's choices as they were before "Sans cadre".
+    QTest::newRow("retour aux cadres: réactivés, choix rendus")
+        << QStringList{"Check7", "Option1_1", "Option1_0"} << "4" << true << true << true << false
         << true << 0;
+    QTest::newRow("retour par les deux: diaporama rendu")
+        << QStringList{"diaporama", "Option1_1", "Option1_1", "Option1_2"} << "4" << true << false
+        << true << true << true << 2;
     QTest::newRow("les deux") << QStringList{"Option1_2"} << "4" << true << false << true << false
                               << true << 2;
     // Choosing a frame format enables Text5, whatever Check7.
@@ -330,6 +345,25 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QCheckBox>(f_.get(), "diaporama")->isEnabled(), diaporama_actif);
     QCOMPARE(f_->reglages().Option1, format);
     QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), QString());
+  }
+
+  // The owner's frame choices are kept while "Sans cadre" is chosen, across a restart too.
+  void sans_cadre_garde_les_choix_a_la_fermeture() {
+    cliquer(controle<QCheckBox>(f_.get(), "diaporama"));
+    cliquer(controle<QCheckBox>(f_.get(), "Check7"));
+    controle<QLineEdit>(f_.get(), "Text5")->setText("12");
+    cliquer(controle<QRadioButton>(f_.get(), "Option1_1"));
+    QCOMPARE(controle<QLineEdit>(f_.get(), "Text5")->text(), QStringLiteral("8"));
+    QVERIFY(f_->close());
+    rouvrir();
+    QVERIFY(controle<QRadioButton>(f_.get(), "Option1_1")->isChecked());
+    QCOMPARE(controle<QLineEdit>(f_.get(), "Text5")->text(), QStringLiteral("8"));
+    QVERIFY(!controle<QCheckBox>(f_.get(), "Check7")->isChecked());
+    QVERIFY(!controle<QCheckBox>(f_.get(), "diaporama")->isChecked());
+    cliquer(controle<QRadioButton>(f_.get(), "Option1_0"));
+    QCOMPARE(controle<QLineEdit>(f_.get(), "Text5")->text(), QStringLiteral("12"));
+    QVERIFY(controle<QCheckBox>(f_.get(), "Check7")->isChecked());
+    QVERIFY(controle<QCheckBox>(f_.get(), "diaporama")->isChecked());
   }
 
   void format_adaptatif() {
@@ -499,6 +533,81 @@ class FenetreTest : public QObject {
     QCOMPARE(f_->reglages().Dir1, avec_barre(vide.path()));
   }
 
+  // The photo list opens on the pictures folder's own folders, not on the home folder's.
+  void les_photos_s_ouvrent_dans_images() {
+    const QString images = maison_.filePath("Images");
+    QCOMPARE(controle<ListeLieux>(f_.get(), "Drive1")->lieu(),
+             QString::fromStdString(avec_barre(images)));
+    auto* dir1 = controle<ListeDossiers>(f_.get(), "Dir1");
+    const auto* modele = static_cast<QFileSystemModel*>(dir1->model());
+    QCOMPARE(QDir::cleanPath(modele->filePath(dir1->rootIndex())), images);
+    QCOMPARE(controle<ListeLieux>(f_.get(), "Drive1")->currentText(),
+             QString::fromStdString(avec_barre(images)));
+  }
+
+  // A path typed or pasted into the field above the list, then Enter; what is not a folder
+  // is refused, said, and the field shows the chosen folder again.
+  void chemin_tape_ou_colle_data() {
+    QTest::addColumn<QString>("tape");    // %1: a folder "Mes photos"; %U: its file:// address
+    QTest::addColumn<QString>("choisi");  // %1, %M: the home folder; empty: refused
+    QTest::newRow("chemin") << "%1"
+                            << "%1";
+    QTest::newRow("adresse file:// collée") << "%U"
+                                            << "%1";
+    QTest::newRow("entre guillemets") << "  '%1'  "
+                                      << "%1";
+    QTest::newRow("dossier personnel") << "~/Images"
+                                       << "%M/Images";
+    QTest::newRow("chemin relatif refusé") << "Mes photos" << QString();
+    QTest::newRow("dossier absent refusé") << "%1/absent" << QString();
+  }
+  void chemin_tape_ou_colle() {
+    QFETCH(QString, tape);
+    QFETCH(QString, choisi);
+    QTemporaryDir racine;
+    QVERIFY(QDir(racine.path()).mkpath("Mes photos"));
+    const QString dossier = racine.filePath("Mes photos");
+    auto remplir = [&](QString t) {
+      return t.replace("%1", dossier)
+          .replace("%U", QUrl::fromLocalFile(dossier).toString(QUrl::FullyEncoded))
+          .replace("%M", maison_.path());
+    };
+    auto* lieux = controle<ListeLieux>(f_.get(), "Drive2");
+    auto* dir2 = controle<ListeDossiers>(f_.get(), "Dir2");
+    const QString avant = dir2->dossier();
+    QApplication::setActiveWindow(f_.get());
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    QLineEdit* champ = lieux->lineEdit();
+    champ->setFocus();
+    champ->selectAll();
+    QTest::keyClicks(champ, remplir(tape));
+    QTest::keyClick(champ, Qt::Key_Return);
+    if (choisi.isEmpty()) {
+      QCOMPARE(dir2->dossier(), avant);
+      QCOMPARE(journal_.signales.size(), 1);
+      QCOMPARE(lieux->currentText(), avant);
+      return;
+    }
+    const QString attendu = QString::fromStdString(avec_barre(remplir(choisi)));
+    QVERIFY2(journal_.signales.isEmpty(), qPrintable(journal_.signales.join('\n')));
+    QCOMPARE(dir2->dossier(), attendu);
+    QCOMPARE(controle<QLabel>(f_.get(), "Label6")->text(), attendu);
+    QCOMPARE(lieux->currentText(), attendu);
+  }
+
+  // Typed, then left without Enter: nothing chosen, the field shows the folder again.
+  void chemin_tape_puis_abandonne() {
+    auto* lieux = controle<ListeLieux>(f_.get(), "Drive2");
+    const QString avant = controle<ListeDossiers>(f_.get(), "Dir2")->dossier();
+    QApplication::setActiveWindow(f_.get());
+    QVERIFY(QTest::qWaitForWindowActive(f_.get()));
+    lieux->lineEdit()->setFocus();
+    QTest::keyClicks(lieux->lineEdit(), "/tmp");
+    controle<QLineEdit>(f_.get(), "Titre_album")->setFocus();
+    QTRY_COMPARE(lieux->currentText(), avant);
+    QCOMPARE(controle<ListeDossiers>(f_.get(), "Dir2")->dossier(), avant);
+  }
+
   void un_lieu_choisi_devient_le_dossier() {
     auto* drive1 = controle<ListeLieux>(f_.get(), "Drive1");
     const int racine = drive1->findData(QStringLiteral("/"));
@@ -571,10 +680,12 @@ class FenetreTest : public QObject {
     QCOMPARE(controle<QLabel>(f_.get(), "Label8")->text(), dir1->dossier());
   }
 
-  void aide_ouvre_aide_htm_s_il_existe() {
+  void aide_ouvre_aide_htm_ou_dit_qu_elle_manque() {
     QTest::mouseClick(controle<QPushButton>(f_.get(), "c_aide"), Qt::LeftButton);
     QVERIFY(journal_.ouverts.isEmpty());
-    QVERIFY(journal_.signales.isEmpty());
+    QCOMPARE(journal_.signales.size(), 1);
+    QVERIFY2(journal_.signales[0].contains(chemin("aide.htm")), qPrintable(journal_.signales[0]));
+    journal_.signales.clear();
     ecrire_fichier(chemin("aide.htm"), "<html></html>");
     QTest::mouseClick(controle<QPushButton>(f_.get(), "c_aide"), Qt::LeftButton);
     QCOMPARE(journal_.ouverts, QStringList{chemin("aide.htm")});
@@ -610,15 +721,75 @@ class FenetreTest : public QObject {
     QCOMPARE(QDir::cleanPath(modele->filePath(dir1->currentIndex())), b);
   }
 
-  void navigateur_introuvable_est_dit() {
-    ecrire_fichier(chemin("aide.htm"), "<html></html>");
+  // The desktop cannot open the page (no browser): said in the message line, in red, and in
+  // a box, with the path; whether xdg-open fails at once or a moment later.
+  void le_bureau_qui_n_ouvre_pas_est_dit_data() {
+    QTest::addColumn<QString>("quoi");
+    QTest::addColumn<bool>("differe");
+    QTest::newRow("aide, à l'instant") << "aide" << false;
+    QTest::newRow("aide, un moment après") << "aide" << true;
+    QTest::newRow("prévisualisation, à l'instant") << "apercu" << false;
+    QTest::newRow("prévisualisation, un moment après") << "apercu" << true;
+  }
+  void le_bureau_qui_n_ouvre_pas_est_dit() {
+    QFETCH(QString, quoi);
+    QFETCH(bool, differe);
     journal_.ouverture = false;
-    QTest::mouseClick(controle<QPushButton>(f_.get(), "c_aide"), Qt::LeftButton);
-    QCOMPARE(journal_.ouverts, QStringList{chemin("aide.htm")});
+    journal_.echec_differe = differe;
+    QString page;
+    if (quoi == "aide") {
+      page = chemin("aide.htm");
+      ecrire_fichier(page, "<html></html>");
+      QTest::mouseClick(controle<QPushButton>(f_.get(), "c_aide"), Qt::LeftButton);
+    } else {
+      page = chemin("web-test/index.html");
+      QVERIFY(QDir(appli_.path()).mkpath("web-test"));
+      ecrire_fichier(page, "<html></html>");
+      QTest::mouseClick(controle<QPushButton>(f_.get(), "choix_couleur"), Qt::LeftButton);
+      auto* editeur = f_->findChild<QWidget*>("fcouleur");
+      QTest::mouseClick(controle<QPushButton>(editeur, "Previsualisation"), Qt::LeftButton);
+    }
+    QCOMPARE(journal_.ouverts, QStringList{page});
+    QCOMPARE(journal_.signales.size(), differe ? 0 : 1);
+    for (const auto& echec : journal_.echecs_a_venir) echec();
     QCOMPARE(journal_.signales.size(), 1);
-    QVERIFY2(journal_.signales[0].contains(chemin("aide.htm")), qPrintable(journal_.signales[0]));
-    QCOMPARE(controle<QLabel>(f_.get(), "Label1")->text(), journal_.signales[0]);
-    QFile::remove(chemin("aide.htm"));
+    const QString dit = journal_.signales[0];
+    QVERIFY2(dit.contains(page) && dit.contains(k_raison_bureau), qPrintable(dit));
+    const auto* ligne = controle<QLabel>(f_.get(), "Label1");
+    QCOMPARE(ligne->text(), dit);
+    QVERIFY(en_rouge(ligne));
+    QFile::remove(page);
+  }
+
+  // Red is for what went wrong; what the program simply tells is not.
+  void rouge_pour_ce_qui_ne_va_pas() {
+    QTemporaryDir photos;
+    ecrire_fichier(photos.filePath("a.jpg"), "x");
+    const auto* ligne = controle<QLabel>(f_.get(), "Label1");
+    QVERIFY(!ligne->text().isEmpty());
+    QVERIFY(!en_rouge(ligne));  // the welcome
+    QVERIFY(!controle<ListeDossiers>(f_.get(), "Dir1")->aller_a(appli_.filePath("absent")));
+    QVERIFY(en_rouge(ligne));
+    QVERIFY(controle<ListeDossiers>(f_.get(), "Dir1")->aller_a(photos.path()));
+    QTRY_COMPARE(ligne->text(), QString::fromUtf8("1 photo trouvée."));
+    QVERIFY(!en_rouge(ligne));
+  }
+
+  // "N - Titre", numbered from 1 in the order the user fills them.
+  void titres_des_sections() {
+    const char* const sections[] = {"Label15", "Label5",  "Label4", "Frame1",  "Label7",
+                                    "Label17", "Label16", "Frame2", "Label11", "Frame_publication"};
+    const QRegularExpression forme(QStringLiteral("^(\\d+) - \\p{Lu}"));
+    int n = 0;
+    for (const char* nom : sections) {
+      const QObject* o = f_->findChild<QObject*>(nom);
+      QVERIFY2(o != nullptr, nom);
+      const QString titre =
+          o->property(qobject_cast<const QLabel*>(o) ? "text" : "title").toString();
+      const QRegularExpressionMatch m = forme.match(titre);
+      QVERIFY2(m.hasMatch(), qPrintable(titre));
+      QCOMPARE(m.captured(1).toInt(), ++n);
+    }
   }
 
   void editeur_de_couleurs_centre_et_taille_vers_le_haut() {

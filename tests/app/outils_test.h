@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/dialogues.h"
 #include "app/fenetre_principale.h"
@@ -24,7 +26,13 @@ struct Journal {
   bool reponse = true;  // answer to every question
   QString texte;        // text typed when asked
   bool ouverture = true;  // whether the desktop opens what it is asked to
+  // A desktop that fails later: the failures it will report, for the test to send.
+  bool echec_differe = false;
+  std::vector<std::function<void()>> echecs_a_venir;
 };
+
+// The reason a fake desktop gives.
+inline const QString k_raison_bureau = QStringLiteral("aucun navigateur");
 
 class FauxDialogues final : public Dialogues {
  public:
@@ -34,9 +42,14 @@ class FauxDialogues final : public Dialogues {
     journal_.questions << question;
     return journal_.reponse;
   }
-  bool ouvrir(const QString& chemin) override {
+  void ouvrir(const QString& chemin, std::function<void(const QString& raison)> si_echec) override {
     journal_.ouverts << chemin;
-    return journal_.ouverture;
+    if (journal_.ouverture) return;
+    if (journal_.echec_differe) {
+      journal_.echecs_a_venir.push_back([si_echec] { si_echec(k_raison_bureau); });
+    } else {
+      si_echec(k_raison_bureau);
+    }
   }
   QString demander_texte(QWidget*, const QString& question) override {
     journal_.questions << question;

@@ -1,5 +1,6 @@
-// Section "10 - Publication": the password's sources, the host-key question, the keyring,
-// the progress and the stop, with an in-memory server behind the transfer seam.
+// Section "10 - Publication": the password's sources and when it is asked for, the host-key
+// question, the keyring, the progress with the files sent again, the stop, and the account
+// forgotten when the site changes, with an in-memory server behind the transfer seam.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,10 +8,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <map>
 #include <mutex>
 
 #include "../publication/fausse_connexion.h"
+#include "app/choix_dossier.h"
 #include "app/section_publication.h"
 #include "app/trousseau.h"
 #include "outils_test.h"
@@ -50,7 +53,11 @@ struct Serveur {
   std::vector<OptionsTransfert> connexions;
   std::map<std::string, std::string> fichiers;
   bool cle_connue = true;
-  bool bloquer = false;  // each file waits until the publication is stopped
+  bool bloquer = false;         // each file waits until the publication is stopped
+  bool cles_refusees = false;   // only a password logs in
+  std::string couper_une_fois;  // a file whose first try is cut
+  std::atomic<bool> coupe{false};
+  std::atomic<bool> retry_vu{false};  // the window showed the file sent again
 };
 
 class ConnexionDuServeur final : public Transfert {
@@ -63,6 +70,19 @@ class ConnexionDuServeur final : public Transfert {
       return {NatureEchec::cle_hote_inconnue, {}, k_empreinte};
     }
     s_.cle_connue = true;
+    if (s_.cles_refusees && o_.mot_de_passe.empty()) {
+      return {NatureEchec::identifiants, "Authentication failure", {}};
+    }
+    {
+      std::lock_guard<std::mutex> garde(s_.verrou);
+      if (!s_.couper_une_fois.empty() && final == s_.couper_une_fois) {
+        s_.couper_une_fois.clear();
+        s_.coupe = true;
+        return {NatureEchec::coupure, "426 Failure reading network stream.", {}};
+      }
+    }
+    // The publication waits here until the window has shown the new try.
+    for (int i = 0; i < 500 && s_.coupe && !s_.retry_vu; ++i) QTest::qSleep(10);
     if (s_.bloquer) {
       for (int i = 0; i < 500 && avance(0); ++i) QTest::qSleep(10);
       return {NatureEchec::arrete, {}, {}};
@@ -73,6 +93,8 @@ class ConnexionDuServeur final : public Transfert {
                : IssueTransfert{NatureEchec::autre, {}, {}};
   }
   IssueTransfert supprimer(const std::string& chemin) override { return faux_.supprimer(chemin); }
+  IssueTransfert lister(const std::string&, std::vector<std::string>&) override { return {}; }
+  void nouvelle_connexion() override {}
 
  private:
   Serveur& s_;
@@ -104,8 +126,25 @@ class SectionPublicationTest : public QObject {
             serveur_.connexions.push_back(o);
           }
           return std::make_unique<ConnexionDuServeur>(serveur_, std::move(o));
-        });
+        },
+        sans_pause());
     section_->show();
+  }
+
+  static Reprises sans_pause() {
+    Reprises r;
+    r.attendre = [](std::chrono::milliseconds, const std::function<bool()>&) {};
+    return r;
+  }
+
+  // A key of the user's in ~/.ssh, or none.
+  void cle_ssh(bool presente) {
+    const QString cle = dossier_.filePath(QStringLiteral("maison/.ssh/id_ed25519"));
+    if (presente) {
+      ecrire_fichier(cle, QByteArray("clé"));
+    } else {
+      QFile::remove(cle);
+    }
   }
 
   template <typename T>
@@ -133,6 +172,9 @@ class SectionPublicationTest : public QObject {
   void initTestCase() {
     QVERIFY(dossier_.isValid());
     qputenv("XDG_STATE_HOME", dossier_.filePath(QStringLiteral("etat")).toUtf8());
+    qputenv("HOME", dossier_.filePath(QStringLiteral("maison")).toUtf8());
+    qunsetenv("SSH_AUTH_SOCK");
+    QVERIFY(QDir().mkpath(dossier_.filePath(QStringLiteral("maison/.ssh"))));
     for (const char* nom : {"site/index.html", "site/jpeg/A.JPG", "site/jpeg/A.html"}) {
       QDir().mkpath(QFileInfo(dossier_.filePath(QString::fromLatin1(nom))).path());
       ecrire_fichier(dossier_.filePath(QString::fromLatin1(nom)), QByteArray(nom));
@@ -149,6 +191,11 @@ class SectionPublicationTest : public QObject {
     }
     serveur_.cle_connue = true;
     serveur_.bloquer = false;
+    serveur_.cles_refusees = false;
+    serveur_.couper_une_fois.clear();
+    serveur_.coupe = false;
+    serveur_.retry_vu = false;
+    cle_ssh(true);
     QDir(dossier_.filePath(QStringLiteral("etat"))).removeRecursively();
   }
 
@@ -194,13 +241,81 @@ class SectionPublicationTest : public QObject {
     QVERIFY(trousseau_.empty());
   }
 
-  void ftp_sans_mot_de_passe_demande_de_le_donner() {
+  void mot_de_passe_vide_demande_avant_de_se_connecter_data() {
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<bool>("cle");
+    QTest::addColumn<bool>("demande");
+    QTest::newRow("ftp") << QStringLiteral("ftp://exemple.fr/www/") << true << true;
+    QTest::newRow("ftps") << QStringLiteral("ftps://exemple.fr/www/") << true << true;
+    QTest::newRow("sftp sans clé") << QStringLiteral("sftp://exemple.fr/www/") << false << true;
+    QTest::newRow("sftp avec clé") << QStringLiteral("sftp://exemple.fr/www/") << true << false;
+  }
+  void mot_de_passe_vide_demande_avant_de_se_connecter() {
+    QFETCH(QString, adresse);
+    QFETCH(bool, cle);
+    QFETCH(bool, demande);
+    cle_ssh(cle);
     ouvrir(true);
-    remplir("ftp://exemple.fr/www/", "marie", "");
-    QVERIFY(!publier());
-    QCOMPARE(journal_.signales.size(), 1);
-    QVERIFY(journal_.signales[0].contains(QString::fromUtf8("Indiquez le mot de passe")));
+    remplir(adresse.toUtf8().constData(), "marie", "");
+    QCOMPARE(publier(), !demande);
+    if (!demande) {
+      QVERIFY(journal_.signales.isEmpty());
+      QCOMPARE(serveur_.fichiers.size(), std::size_t{3});
+      return;
+    }
     QVERIFY(serveur_.connexions.empty());
+    QCOMPARE(journal_.signales.size(), 1);
+    QCOMPARE(journal_.signales[0],
+             QString::fromUtf8("Indiquez le mot de passe du serveur « exemple.fr » pour publier "
+                               "le site."));
+    QCOMPARE(c<QLabel>("publication_etat")->text(), journal_.signales[0]);
+    QTRY_VERIFY(c<QLineEdit>("publication_mot_de_passe")->hasFocus());
+  }
+
+  void cles_refusees_demande_le_mot_de_passe() {
+    ouvrir(false);
+    serveur_.cles_refusees = true;
+    remplir("sftp://exemple.fr/www/", "marie", "");
+    QVERIFY(publier());
+    const QString attendu = QString::fromUtf8(
+        "Le serveur « exemple.fr » n'a accepté aucune de vos clés SSH : indiquez le mot de "
+        "passe de « marie » pour publier le site.");
+    QCOMPARE(c<QLabel>("publication_etat")->text(), attendu);
+    QCOMPARE(journal_.signales, QStringList{attendu});
+    QTRY_VERIFY(c<QLineEdit>("publication_mot_de_passe")->hasFocus());
+    QVERIFY(serveur_.fichiers.empty());
+
+    c<QLineEdit>("publication_mot_de_passe")->setText(QStringLiteral("s3cret"));
+    QVERIFY(publier());
+    QCOMPARE(serveur_.fichiers.size(), std::size_t{3});
+  }
+
+  void les_fichiers_renvoyes_se_voient() {
+    ouvrir(false);
+    serveur_.couper_une_fois = "jpeg/A.JPG";
+    remplir("sftp://exemple.fr/www/", "marie", "");
+    QSignalSpy fin(section_.get(), &SectionPublication::publication_terminee);
+    QTest::mouseClick(c<QPushButton>("publication_publier"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        c<QLabel>("publication_etat")->text().contains(QString::fromUtf8(", 1 renvoyé ")), 5000);
+    serveur_.retry_vu = true;
+    QVERIFY(fin.wait(10000));
+    QCOMPARE(fin.first().first().toBool(), true);
+    const QString etat = c<QLabel>("publication_etat")->text();
+    QVERIFY2(etat.contains(QString::fromUtf8("), dont 1 qu'il a fallu renvoyer, ")),
+             qPrintable(etat));
+    QCOMPARE(serveur_.fichiers.size(), std::size_t{3});
+  }
+
+  void le_compte_rendu_s_efface_quand_le_site_change() {
+    ouvrir(false);
+    remplir("sftp://exemple.fr/www/", "marie", "");
+    QVERIFY(publier());
+    QVERIFY(!c<QLabel>("publication_etat")->text().isEmpty());
+    QCOMPARE(c<QProgressBar>("publication_avancement")->value(), 1000);
+    section_->oublier_derniere_publication();
+    QVERIFY(c<QLabel>("publication_etat")->text().isEmpty());
+    QCOMPARE(c<QProgressBar>("publication_avancement")->value(), 0);
   }
 
   void cle_inconnue_demandee_a_l_utilisateur_data() {
@@ -256,6 +371,24 @@ class SectionPublicationTest : public QObject {
     QVERIFY(!section->isEnabled());
     emit f->realisation_terminee();
     QVERIFY(section->isEnabled());
+
+    // What the section said of the last site goes when another site folder is chosen, and
+    // when the site is made again.
+    auto* etat = controle<QLabel>(section, "publication_etat");
+    auto dire_quelque_chose = [&] {
+      controle<QLineEdit>(section, "publication_adresse")->setText(QStringLiteral("http://x/"));
+      QTest::mouseClick(controle<QPushButton>(section, "publication_publier"), Qt::LeftButton);
+      QVERIFY(!etat->text().isEmpty());
+    };
+    dire_quelque_chose();
+    QVERIFY(QDir(appli.path()).mkpath(QStringLiteral("autre site")));
+    QVERIFY(controle<ListeDossiers>(f.get(), "Dir2")
+                ->aller_a(appli.filePath(QStringLiteral("autre site"))));
+    QVERIFY(etat->text().isEmpty());
+    dire_quelque_chose();
+    emit f->realisation_commencee();
+    QVERIFY(etat->text().isEmpty());
+    emit f->realisation_terminee();
   }
 };
 

@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/choix_dossier.h"
-#include "app/jauge.h"
 #include "generator/generation_run.h"
 #include "generator/page_templates.h"
 #include "outils_test.h"
@@ -103,11 +103,11 @@ class RealisationTest : public QObject {
       QVERIFY2(c(f, nom)->isEnabled() == attendu, nom);
     }
     for (const char* nom : k_laisses) QVERIFY2(c(f, nom)->isEnabled(), nom);
-    QCOMPARE(c(f, "Shape1")->isVisible(), !actifs);
     QCOMPARE(c(f, "avancement")->isVisible(), !actifs);
-    QCOMPARE(c(f, "etape")->isVisible(), !actifs);
     QCOMPARE(c(f, "arreter")->isVisible(), !actifs);
     QCOMPARE(c(f, "resume_fin")->isVisible(), actifs);
+    // The launch button stays in its place, off during the run.
+    QVERIFY(c(f, "lancer")->isVisible());
   }
 
   qsizetype nb_photos() const {
@@ -161,10 +161,11 @@ class RealisationTest : public QObject {
     QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(autres_photos.path()));
     QVERIFY(!c(*f, "lancer")->isEnabled());
 
-    // The share done and the photos made, as they advance.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        c<QLabel>(*f, "etape")->text().contains(QString::fromUtf8("terminées")), 20000);
-    QVERIFY(c<QLabel>(*f, "avancement")->text().contains(QStringLiteral("%")));
+    // One figure, the share done, in a bar as tall as a line of text.
+    auto* barre = c<QProgressBar>(*f, "avancement");
+    QTRY_VERIFY_WITH_TIMEOUT(barre->value() > 0, 20000);
+    QVERIFY(barre->text().endsWith(QStringLiteral(" %")));
+    QVERIFY(barre->height() < 3 * barre->fontMetrics().height());
     QVERIFY(fin.wait(k_attente_ms));
     QVERIFY(!f->realisation_en_cours());
     QCOMPARE(c<QLabel>(*f, "Label1")->text(), QString::fromUtf8(k_message_fin));
@@ -230,7 +231,7 @@ class RealisationTest : public QObject {
     QCOMPARE(journal_.signales, QStringList{message});
     QVERIFY(c(*f, "lancer")->isEnabled());
     QVERIFY(c(*f, "quitter")->isEnabled());
-    QVERIFY(!c(*f, "Shape1")->isVisible());
+    QVERIFY(!c(*f, "avancement")->isVisible());
     // After a run Text5, Check7 and diaporama are on whatever the format, so a frameless
     // site can have a slideshow.
     QVERIFY(c(*f, "Check7")->isEnabled());
@@ -243,6 +244,11 @@ class RealisationTest : public QObject {
     for (const char* nom : {"Titre_album", "Check1", "Check5", "Option1_0", "Text6", "Dir1"}) {
       QVERIFY2(c(*f, nom)->isEnabled(), nom);
     }
+    // A slideshow ticked now, under "Sans cadre", is the owner's newest choice: going back to
+    // frames keeps it rather than what was ticked before.
+    cliquer(c<QCheckBox>(*f, "diaporama"));
+    cliquer(c<QRadioButton>(*f, "Option1_0"));
+    QVERIFY(c<QCheckBox>(*f, "diaporama")->isChecked());
   }
 
   void fermer_pendant_la_realisation_demande_et_arrete() {
@@ -279,12 +285,27 @@ class RealisationTest : public QObject {
     QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(dossier_photos_));
     QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
     cliquer(c<QRadioButton>(*f, "Option1_2"));
+    const QSize taille = f->size();
     QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
-    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
-    QVERIFY(c(*f, "arreter")->isVisible());
-    QTest::mouseClick(c<QPushButton>(*f, "arreter"), Qt::LeftButton);
-    QVERIFY(!c(*f, "arreter")->isEnabled());
+    // A double click on the launch button, as the desktop sends it, starts one run and stops
+    // nothing.
+    auto* lancer = c<QPushButton>(*f, "lancer");
+    QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, {},
+                       lancer->mapTo(f.get(), lancer->rect().center()));
+    QVERIFY(f->realisation_en_cours());
+    auto* arreter = c<QPushButton>(*f, "arreter");
+    QVERIFY(arreter->isVisible() && arreter->isEnabled());
+    // Far from the launch button, which stays where it was, off.
+    const QRect ici(arreter->mapTo(f.get(), QPoint()), arreter->size());
+    QVERIFY(!ici.intersects(QRect(lancer->mapTo(f.get(), QPoint()), lancer->size())));
+    QVERIFY(!lancer->isEnabled());
+    QTest::mouseClick(arreter, Qt::LeftButton);
+    QVERIFY(!arreter->isEnabled());
     QVERIFY(fin.wait(k_attente_ms));
+    // A second click where the stop button was starts nothing.
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, ici.center());
+    QVERIFY(!f->realisation_en_cours());
+    QCOMPARE(f->size(), taille);
 
     // Stopped after the page under way: said in the summary, no alert.
     QVERIFY(journal_.signales.isEmpty());
@@ -310,6 +331,41 @@ class RealisationTest : public QObject {
     QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.html"}, QDir::Files).size(), nb_photos());
     QCOMPARE(QDir(web.filePath("jpeg")).entryList({"*.JPG", "*.JPEG"}, QDir::Files).size(),
              nb_photos());
+  }
+
+  // "Voir le site" opens the adaptive album page when that format is made; a desktop that
+  // cannot open the site's folder says so, with its path, even a moment later.
+  void voir_le_site_et_son_dossier() {
+    QTemporaryDir photos;
+    QTemporaryDir web;
+    for (int i = 0; i < 2; ++i) {
+      QImage image(200, 150, QImage::Format_RGB32);
+      image.fill(QColor::fromHsv(i * 120, 200, 220));
+      QVERIFY(image.save(photos.filePath(QStringLiteral("p%1.jpg").arg(i)), "JPG"));
+    }
+    auto f = ouvrir_fenetre(appli_.path(), journal_);
+    journal_ = Journal{};
+    QVERIFY(c<ListeDossiers>(*f, "Dir1")->aller_a(photos.path()));
+    QVERIFY(c<ListeDossiers>(*f, "Dir2")->aller_a(web.path()));
+    cliquer(c<QCheckBox>(*f, "adaptatif"));
+    QSignalSpy fin(f.get(), &FenetrePrincipale::realisation_terminee);
+    QTest::mouseClick(c<QPushButton>(*f, "lancer"), Qt::LeftButton);
+    QVERIFY(fin.wait(k_attente_ms));
+    const QString site = QString::fromStdString(avec_barre(web.path()));
+    QVERIFY(c(*f, "voir_site")->isEnabled());
+    QTest::mouseClick(c<QPushButton>(*f, "voir_site"), Qt::LeftButton);
+    QCOMPARE(journal_.ouverts, QStringList{site + "album.html"});
+
+    journal_.ouverture = false;
+    journal_.echec_differe = true;
+    QTest::mouseClick(c<QPushButton>(*f, "ouvrir_dossier"), Qt::LeftButton);
+    QCOMPARE(journal_.ouverts.size(), 2);
+    QVERIFY(journal_.signales.isEmpty());
+    for (const auto& echec : journal_.echecs_a_venir) echec();
+    QCOMPARE(journal_.signales.size(), 1);
+    QVERIFY2(journal_.signales[0].contains(site), qPrintable(journal_.signales[0]));
+    QVERIFY(c(*f, "Label1")->isVisible());
+    QCOMPARE(c<QLabel>(*f, "Label1")->text(), journal_.signales[0]);
   }
 
   void photos_laissees_de_cote_nommees() {

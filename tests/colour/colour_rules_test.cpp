@@ -188,6 +188,20 @@ TEST(ReglesEditeur, EtatDesCurseursPourUnSchema) {
   EXPECT_EQ(s.couleur_fond_html, "00FF10");
 }
 
+// The colour chosen is the one the pages show: an image chosen before gives way.
+TEST(ReglesEditeur, CouleurDeFondChoisieQuitteLImage) {
+  for (bool image : {true, false}) {
+    SCOPED_TRACE(image);
+    ColourScheme s;
+    s.fond_image = image;
+    s.couleur_texte_html = "4040FF";
+    EXPECT_EQ(choisir_couleur_fond(Rgb{255, 128, 64}, s), image);
+    EXPECT_EQ(s.couleur_fond_html, "FF8040");
+    EXPECT_FALSE(s.fond_image);
+    EXPECT_EQ(s.couleur_texte_html, "4040FF");
+  }
+}
+
 TEST(ChoixMedias, ReglagesDesDialogues) {
   const ReglagesChoix wav = reglages_choix_son(k_son_wav, "/opt/galerion/");
   EXPECT_EQ(wav.titre, "Choisissez un fichier WAV pour le son…");
@@ -242,6 +256,22 @@ TEST(ChoixMedias, EnregistrementDuSon) {
     EXPECT_EQ(s.fichier_wav, c.wav);
     EXPECT_EQ(s.fichier_mp3, c.mp3);
     EXPECT_EQ(s.fichier_mid, c.mid);
+  }
+}
+
+TEST(ChoixMedias, SonAfficheAcoteDuBouton) {
+  ColourScheme s;
+  s.fichier_mid = "/home/a/Musique/valse lente.mid";
+  const struct {
+    int option;
+    const char* affiche;
+  } cas[] = {{k_son_mid, "valse lente.mid"},
+             {k_son_wav, "son fourni avec le programme"},
+             {k_son_mp3, "son fourni avec le programme"},
+             {k_son_aucun, "aucun son"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.option);
+    EXPECT_EQ(son_affiche(c.option, s), c.affiche);
   }
 }
 

@@ -32,20 +32,18 @@ class TestControleurCouleurs : public QObject {
     std::deque<std::string> reponses;      // what the dialog answers, in turn
     std::vector<ReglagesChoix> dialogues;  // what the dialog was shown
     QStringList ouverts;
-    ControleurCouleurs controleur{hote, nullptr,
-                                  [this](const ReglagesChoix& r) {
-                                    dialogues.push_back(r);
-                                    std::string reponse;
-                                    if (!reponses.empty()) {
-                                      reponse = reponses.front();
-                                      reponses.pop_front();
-                                    }
-                                    return reponse;
-                                  },
-                                  [this](const QString& chemin) {
-                                    ouverts << chemin;
-                                    return true;
-                                  }};
+    ControleurCouleurs controleur{
+        hote, nullptr,
+        [this](const ReglagesChoix& r) {
+          dialogues.push_back(r);
+          std::string reponse;
+          if (!reponses.empty()) {
+            reponse = reponses.front();
+            reponses.pop_front();
+          }
+          return reponse;
+        },
+        [this](const QString& chemin, const SiEchec&) { ouverts << chemin; }};
 
     int curseur(const char* nom) {
       return controleur.editeur().findChild<QScrollBar*>(nom)->value();

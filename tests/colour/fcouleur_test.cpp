@@ -2,6 +2,7 @@
 // colour and size sliders, fin and the title-bar close, and the preview button.
 #include "colour/fcouleur.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,10 @@ class TestFcouleur : public QObject {
   struct Editeur {
     HoteFactice hote;
     QStringList ouverts;
-    Fcouleur fenetre{hote, nullptr, [this](const QString& chemin) {
+    QString echec;  // what the desktop answers; empty: the document opens
+    Fcouleur fenetre{hote, nullptr, [this](const QString& chemin, const SiEchec& si_echec) {
                        ouverts << chemin;
-                       return true;
+                       if (!echec.isEmpty()) si_echec(echec);
                      }};
 
     QAbstractSlider* curseur(const char* nom) { return fenetre.findChild<QAbstractSlider*>(nom); }
@@ -116,20 +118,30 @@ class TestFcouleur : public QObject {
     QCOMPARE(e.hote.couleurs.couleur_fond_html, std::string("FFC0C0"));
   }
 
-  // With the background image in force only a text slider prints the word over the image.
+  // With the background image in force a text colour prints the word over the image; a
+  // background colour is seen only without it, so the image gives way to custom colours.
   void curseursAvecImageDeFond() {
     Editeur e;
     e.hote.couleurs.fond_image = true;
     e.hote.picture2.image = true;
     e.fenetre.maj_couleur();
-    e.curseur("HScrollv")->setValue(100);
-    QCOMPARE(e.hote.couleurs.couleur_fond_html, std::string("C064C0"));
-    QCOMPARE(e.hote.picture2.titres, 0);
     e.curseur("HScrollpr")->setValue(255);
     QCOMPARE(e.hote.couleurs.couleur_texte_html, std::string("FF4040"));
+    QVERIFY(e.hote.couleurs.fond_image);
     QVERIFY(e.hote.picture2.image);
     QCOMPARE(e.hote.picture2.titres, 1);
     QCOMPARE(e.hote.picture2.texte, QColor(255, 64, 64));
+    QVERIFY(e.hote.selections_option2.empty());
+
+    e.curseur("HScrollv")->setValue(100);
+    QCOMPARE(e.hote.couleurs.couleur_fond_html, std::string("C064C0"));
+    QVERIFY(!e.hote.couleurs.fond_image);
+    QCOMPARE(e.hote.selections_option2, std::vector<int>{10});
+    QVERIFY(!e.hote.picture2.image);
+    QCOMPARE(e.hote.picture2.fond, QColor(192, 100, 192));
+    QCOMPARE(e.hote.picture2.texte, QColor(255, 64, 64));
+    e.curseur("HScrollv")->setValue(110);
+    QCOMPARE(e.hote.selections_option2.size(), std::size_t{1});
   }
 
   void regleDeTailleJusquAuBandeau() {
@@ -201,6 +213,24 @@ class TestFcouleur : public QObject {
     QVERIFY(QFile::exists(appli.path() + "/web-test/framec00.html"));
     QVERIFY(QFile::exists(appli.path() + "/web-test/JPEG/IMGP0070.html"));
     QVERIFY(e.hote.message.isEmpty());
+  }
+
+  // No browser: said with the page's path, the reason the desktop gave.
+  void previsualisationQueLeBureauNOuvrePas() {
+    QTemporaryDir appli;
+    QDir(appli.path()).mkpath("web-test");
+    QFile index(appli.path() + "/web-test/index.html");
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.close();
+    Editeur e;
+    e.hote.appli = appli.path().toStdString() + "/";
+    e.echec = QStringLiteral("aucun navigateur");
+    e.fenetre.montrer();
+    QTest::mouseClick(e.fenetre.findChild<QPushButton*>("Previsualisation"), Qt::LeftButton);
+    QCOMPARE(e.ouverts.size(), 1);
+    QVERIFY2(e.hote.message.contains(appli.path() + "/web-test/index.html") &&
+                 e.hote.message.contains("aucun navigateur"),
+             qPrintable(e.hote.message));
   }
 
   void previsualisationSansIndex() {

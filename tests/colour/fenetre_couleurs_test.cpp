@@ -31,9 +31,8 @@ class SansDialogues final : public Dialogues {
   explicit SansDialogues(QStringList& ouverts) : ouverts_(ouverts) {}
   void signaler(QWidget*, const QString&) override {}
   bool confirmer(QWidget*, const QString&) override { return true; }
-  bool ouvrir(const QString& chemin) override {
+  void ouvrir(const QString& chemin, std::function<void(const QString&)>) override {
     ouverts_ << chemin;
-    return true;
   }
   QString demander_texte(QWidget*, const QString&) override { return {}; }
 
@@ -198,6 +197,82 @@ class TestFenetreCouleurs : public QObject {
     QVERIFY(bandeau.contains(R"(<font size=" 3" > )"));
     QVERIFY(bandeau.contains("<font color=#4040FF>"));
     QVERIFY(bandeau.contains("son.mp3"));
+  }
+
+  // Colours chosen in the editor while the background image is selected: a background colour
+  // selects "couleurs personnalisées", as the image would hide it; a text colour alone keeps
+  // the image. The next run's pages are what the window shows, after the editor is closed.
+  void couleursChoisiesSurLImage_data() {
+    QTest::addColumn<QByteArray>("curseur");
+    QTest::addColumn<QByteArray>("option");  // selected after
+    QTest::addColumn<bool>("image");
+    QTest::addColumn<QByteArray>("corps");  // of the choice frame
+    QTest::newRow("couleur du fond") << QByteArray("HScrollr") << QByteArray("Option2_10") << false
+                                     << QByteArray("<body  bgcolor=\"#80C0C0\"");
+    QTest::newRow("couleur du texte seule")
+        << QByteArray("HScrollpb") << QByteArray("Option2_9") << true
+        << QByteArray("<body background=\"back.gif\"  bgcolor=\"#C0C0C0\"");
+  }
+  void couleursChoisiesSurLImage() {
+    QFETCH(QByteArray, curseur);
+    QFETCH(QByteArray, option);
+    QFETCH(bool, image);
+    QFETCH(QByteArray, corps);
+    QVERIFY(controle<QRadioButton>("Option2_9")->isChecked());
+    cliquer("choix_couleur");
+    Fcouleur* editeur = controle<Fcouleur>("fcouleur");
+    QVERIFY(editeur->isVisible());
+    editeur->findChild<QScrollBar*>(curseur.constData())->setValue(128);
+    editeur->close();  // by its title bar
+    QVERIFY(controle<QRadioButton>(option.constData())->isChecked());
+    QCOMPARE(fenetre_->reglages().couleurs.fond_image, image);
+
+    QTemporaryDir programme, photos, web;
+    for (const char* f : {"index.don", "diaporama.don", "wav.don", "mp3.don", "mid.don"}) {
+      ecrire(programme.path() + "/" + f, QByteArray("contenu de ") + f);
+    }
+    ecrire(programme.path() + "/back/modele.gif",
+           QByteArray(reinterpret_cast<const char*>(k_gif), sizeof k_gif));
+    ecrire(photos.path() + "/a.jpg", "x");
+    AlbumSettings reglages = fenetre_->reglages();
+    reglages.Dir1 = photos.path().toStdString() + "/";
+    reglages.Dir2 = web.path().toStdString() + "/";
+    Silence silence;
+    PoolImmediat pool;
+    GenerationRun run(reglages, programme.path().toStdString() + "/", silence, pool);
+    const Bilan bilan = run.executer();
+    QVERIFY2(bilan.reussi, bilan.message.c_str());
+    const QByteArray page = lire(web.path() + "/framec00.html");
+    QVERIFY2(page.contains(corps), page.constData());
+  }
+
+  // Beside the sound chooser, the name of the file the pages will play.
+  void nomDuSonChoisi_data() {
+    QTest::addColumn<QStringList>("clics");
+    QTest::addColumn<QStringList>("reponses");  // what the file dialog answers, in turn
+    QTest::addColumn<QString>("affiche");
+    const QString son = QStringLiteral("/mes sons/MUSIQUE.MP3");
+    QTest::newRow("aucun au départ") << QStringList{} << QStringList{} << "aucun son";
+    QTest::newRow("un mp3 choisi sous aucun")
+        << QStringList{"Choix_audio"} << QStringList{son} << "MUSIQUE.MP3";
+    QTest::newRow("son.mid sans choix")
+        << QStringList{"Option3_3"} << QStringList{QString()} << "son fourni avec le programme";
+    QTest::newRow("retour au mp3 choisi avant")
+        << QStringList{"Choix_audio", "Option3_3", "Option3_1"}
+        << QStringList{son, QString(), QString()} << "MUSIQUE.MP3";
+    QTest::newRow("même option, autre fichier")
+        << QStringList{"Option3_0", "Choix_audio"} << QStringList{"/a/un.wav", "/a/deux.wav"}
+        << "deux.wav";
+  }
+  void nomDuSonChoisi() {
+    QFETCH(QStringList, clics);
+    QFETCH(QStringList, reponses);
+    QFETCH(QString, affiche);
+    for (const QString& r : reponses)
+      reponses_.push_back(r.isEmpty() ? QString() : appli_.path() + r);
+    for (const QString& nom : clics) cliquer(nom.toLatin1().constData());
+    QVERIFY(reponses_.empty());
+    QCOMPARE(controle<QLabel>("son_choisi")->text(), affiche);
   }
 
   // An unreadable GIF is refused with a message and not recorded.

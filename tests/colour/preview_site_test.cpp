@@ -48,10 +48,11 @@ TEST(PagesApercu, BandeauAvecEtSansRetourIndex) {
   const PageTemplates& t = page_templates();
   for (bool retour : {false, true}) {
     SCOPED_TRACE(retour ? "Check1 coché" : "Check1 décoché");
-    const std::string attendu = t.bandeau_entete + t.bandeau_corps + "FFC0C0" + t.bandeau_table +
-                                (retour ? R"( <p align="center"></td>)" : "") +
-                                t.bandeau_titre_taille + " 3" + t.fin_attribut +
-                                t.titre_couleur_ouvre + "404040>" + k_titre + t.bandeau_fin;
+    const std::string attendu =
+        t.bandeau_entete + "Mes dernières vacances" + t.bandeau_entete_fin + t.bandeau_corps +
+        "FFC0C0" + t.bandeau_table + (retour ? R"( <p align="center"></td>)" : "") +
+        t.bandeau_titre_taille + " 3" + t.fin_attribut + t.titre_couleur_ouvre + "404040>" +
+        "Mes dernières vacances" + t.bandeau_titre_ferme + t.bandeau_fin;
     const PagesApercu p = pages_apercu(k_titre, schema_essai(), retour);
     EXPECT_EQ(p.frame1, attendu);
     EXPECT_NE(p.frame1.find(R"(<body  bgcolor="#FFC0C0">)"), std::string::npos);
@@ -64,8 +65,8 @@ TEST(PagesApercu, CadreDeChoixEtPagePhoto) {
   const PagesApercu p = pages_apercu(k_titre, schema_essai(), true);
   const std::string choix =
       R"(<html><head><meta http-equiv="Content-Type"content="text/html; charset=utf-8">)"
-      R"(<meta name="Author" content="album.auteur"><meta name="GENERATOR" content="generateur VLM galerion">)"
-      R"(<title>choix</title><base target="present"></head><body  bgcolor="#FFC0C0">)"
+      R"(<meta name="generator" content="Galerion">)"
+      R"(<title>choix – Mes dernières vacances</title><base target="present"></head><body  bgcolor="#FFC0C0">)"
       R"(<table border="0" cellpadding="0" cellspacing="0" width="175" style="border-collapse: collapse" bordercolor="#111111">)"
       "\r\n"
       R"( <tr> <td><p align="center"><a target= "choix"  ></a> </td>    </tr>)"
@@ -76,9 +77,11 @@ TEST(PagesApercu, CadreDeChoixEtPagePhoto) {
       "\r\n"
       R"(    </table></body></html>)";
   EXPECT_EQ(p.framec00, choix);
-  EXPECT_EQ(p.photo,
-            R"(<html><head><meta charset="utf-8"><title>IMGP0070.JPG</title></head><body   bgcolor="#FFC0C0"><center>)"
-            R"(IMGP0070.JPG<p><img SRC="IMGP0070.JPG "  ><br></center></body></html>)");
+  EXPECT_EQ(
+      p.photo,
+      R"(<html><head><meta charset="utf-8"><meta name="generator" content="Galerion">)"
+      R"(<title>IMGP0070.JPG – Mes dernières vacances</title></head><body   bgcolor="#FFC0C0"><center>)"
+      R"(IMGP0070.JPG<p><img SRC="IMGP0070.JPG "  ><br></center></body></html>)");
 }
 
 class EcritureApercu : public ::testing::Test {

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "montage_realisation.h"
 #include "generator/adaptive_pages.h"
 #include "generator/adaptive_site.h"
+#include "generator/frame_outputs.h"
 #include "generator/generation_run.h"
 #include "generator/page_formats.h"
 #include "commun/texte.h"
+#include "montage_realisation.h"
 #include "temp_dir.h"
 
 namespace galerion {
@@ -220,13 +221,29 @@ struct MontageAdaptatif : Montage {
   MontageAdaptatif() : Montage({"b.jpg", "A.JPG"}) {}
 };
 
+// The adaptive page wherever it is written: the framed index.html is unusable on a phone.
+TEST(FormatsDePages, PageAOuvrir) {
+  const struct {
+    const char* formats;
+    const char* page;
+  } cas[] = {{"cadres", "index.html"},           {"sans-cadre", "page00.html"},
+             {"les-deux", "index.html"},         {"adaptatif", "album.html"},
+             {"cadres,adaptatif", "album.html"}, {"sans-cadre,adaptatif", "album.html"}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.formats);
+    AlbumSettings r;
+    ASSERT_TRUE(choisir_formats(k.formats, r));
+    EXPECT_EQ(page_a_ouvrir(r), k.page);
+  }
+}
+
 TEST(RealisationAdaptative, FichiersSelonLesFormats) {
   struct Cas {
     const char* nom;
     const char* formats;
     std::vector<const char*> presents, absents;
     std::vector<int> largeurs;
-    const char* index;  // what index.html holds, or nullptr when absent
+    const char* index;  // "album", "cadres" (the framesets' entry) or nullptr when absent
   } cas[] = {
       {"seul",
        "adaptatif",
@@ -240,13 +257,13 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
        {"album.html", "adaptatif/A.html", "jpeg/A.html", "titre.dat", "framep.html"},
        {"mini", "page00.html"},
        {1600, 640, 400, 120},
-       "contenu de index.don"},
+       "cadres"},
       {"avec les deux",
        "les-deux,adaptatif",
        {"album.html", "jpeg/A.html", "page00.html"},
        {},
        {1600, 640, 400, 160, 120},
-       "contenu de index.don"},
+       "cadres"},
       {"sans cadre",
        "sans-cadre,adaptatif",
        {"album.html", "page00.html"},
@@ -263,6 +280,7 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
     ASSERT_TRUE(bilan.reussi) << bilan.message;
     for (const char* f : k.presents) EXPECT_TRUE(fs::exists(m.web / f)) << f;
     for (const char* f : k.absents) EXPECT_FALSE(fs::exists(m.web / f)) << f;
+    EXPECT_TRUE(fs::exists(m.web / page_a_ouvrir(m.reglages)));
     ASSERT_EQ(m.pool.taches.size(), 2u);
     std::vector<int> largeurs;
     for (const auto& s : m.pool.taches[0].sorties) largeurs.push_back(s.largeur);
@@ -273,7 +291,9 @@ TEST(RealisationAdaptative, FichiersSelonLesFormats) {
     } else if (std::string(k.index) == "album") {
       EXPECT_EQ(lire_fichier(m.web / "index.html"), lire_fichier(m.web / "album.html"));
     } else {
-      EXPECT_EQ(lire_fichier(m.web / "index.html"), k.index);
+      const PageTemplates& t = page_templates();
+      EXPECT_EQ(lire_fichier(m.web / "index.html"),
+                t.jeu_cadres_entete + "Mes dernières vacances" + t.index_cadres + "\r\n");
     }
     // The stylesheet: the album's colours, then the delivered rules as they are.
     const std::string css = lire_fichier(m.web / "adaptatif.css");

@@ -122,11 +122,5 @@ TEST(QuestionAccordDossier, NommeLesFichiersEtDitCeQuiSeraFait) {
   EXPECT_NE(q2.find("Remplacer ces fichiers"), std::string::npos) << q2;
 }
 
-TEST(PageEntree, SelonLeFormat) {
-  EXPECT_EQ(page_entree(k_format_cadres), "index.html");
-  EXPECT_EQ(page_entree(k_format_sans_cadre), "page00.html");
-  EXPECT_EQ(page_entree(k_format_les_deux), "index.html");
-}
-
 }  // namespace
 }  // namespace galerion

@@ -178,9 +178,18 @@ TEST(FichiersPrevus, SontCeuxQueLaRealisationEcrit) {
 TEST_F(FichiersDuProprietaire, LeFondDuProgrammePartQuandAucuneImageNEstChoisie) {
   ASSERT_TRUE(lancer().reussi);
   ASSERT_TRUE(fs::exists(web / "back.gif"));
+  // Colours after an image: the image goes, and no page still asks for it.
   reglages.couleurs.fond_image = false;
+  reglages.Option1 = k_format_les_deux;
+  reglages.diaporama = true;
+  reglages.adaptatif = true;
   ASSERT_TRUE(lancer().reussi);
   EXPECT_FALSE(fs::exists(web / "back.gif"));
+  for (const auto& f : contenu(web.str())) {
+    if (f.ends_with(".html") || f.ends_with(".php") || f.ends_with(".css")) {
+      EXPECT_EQ(lire_fichier(web / f).find("back.gif"), std::string::npos) << f;
+    }
+  }
 
   // The owner's own back.gif is never the program's to take away.
   TempDir autre;

@@ -27,7 +27,8 @@ std::string rangee(int k) {
 }
 
 std::string tete_choix(bool fond) {
-  return t.choix_entete + (fond ? t.choix_corps_fond : t.choix_corps) + "C0C0C0" + t.choix_table;
+  return t.choix_entete + "choix – Vacances" + t.choix_entete_fin +
+         (fond ? t.choix_corps_fond : t.choix_corps) + "C0C0C0" + t.choix_table;
 }
 
 const std::string ouvre = " <tr> <td><p align=\"center\"><a target= \"choix\"  href= \"";
@@ -69,8 +70,34 @@ TEST(CadresChoix, CadreUniqueSansCoupureNiFond) {
 }
 
 TEST(PageCadres, PremierePagePhotoADroite) {
-  EXPECT_EQ(g_framep(contexte(1), "P1.html").texte,
-            t.cadre_entete + "P1.html" + t.cadre_fin + t.choix_fin);
+  EXPECT_EQ(g_framep(contexte(1), "P1.html").texte, t.cadre_entete + "Page photo – Vacances" +
+                                                        t.cadre_cadres + "P1.html" + t.cadre_fin +
+                                                        t.choix_fin);
+}
+
+// The framesets once copied from the program folder, now written with the album's title.
+TEST(PagesDEntree, IndexEtDiaporama) {
+  struct Cas {
+    const char* nom;
+    std::string titre;
+    PageSite (*page)(const RunContext&);
+    std::string chemin, attendu;
+  } cas[] = {
+      {"index", "Vacances", page_index_cadres, "/site/index.html",
+       t.jeu_cadres_entete + "Vacances" + t.index_cadres},
+      {"index sans titre", "", page_index_cadres, "/site/index.html",
+       t.jeu_cadres_entete + "Album photo" + t.index_cadres},
+      {"diaporama", "Été & <amis>", page_diaporama_cadres, "/site/diaporama.html",
+       t.jeu_cadres_entete + "Diaporama – Été &amp; &lt;amis&gt;" + t.diaporama_cadres},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    auto c = contexte(1);
+    c.titre = k.titre;
+    const PageSite p = k.page(c);
+    EXPECT_EQ(p.chemin, k.chemin);
+    EXPECT_EQ(p.texte, k.attendu);
+  }
 }
 
 std::string audio(const std::string& son) {
@@ -78,27 +105,27 @@ std::string audio(const std::string& son) {
          R"(" autoplay loop controls style="width:100%;max-width:160px;height:28px"></audio>)";
 }
 
-TEST(Bandeau, SelonLeSonLeFondEtLeRetour) {
-  const std::string entete_aucun =
-      t.bandeau_entete.substr(0, t.bandeau_entete.size() - 1) + "  ";
+TEST(Bandeau, SelonLeSonLeFondLeRetourEtLeDiaporama) {
+  const std::string entete = t.bandeau_entete + "Vacances" + t.bandeau_entete_fin;
   struct Cas {
     const char* nom;
     int son;
-    bool fond, retour;
+    bool fond, retour, diaporama;
     std::string debut, milieu;
   } cas[] = {
-      {"aucun son, sans fond", k_son_aucun, false, true, entete_aucun + t.bandeau_corps_fond,
+      // Without sound the head gains a blank.
+      {"aucun son, sans fond", k_son_aucun, false, true, false, entete + " " + t.bandeau_corps_fond,
        t.bandeau_retour_index},
-      {"mp3 avec fond", k_son_mp3, true, false,
-       t.bandeau_entete + "<bgsound src=\"son.mp3\" loop=-1>" + t.bandeau_corps_fond,
-       audio("son.mp3")},
-      {"wav sans fond", k_son_wav, false, true,
-       t.bandeau_entete + "<bgsound src=\"son.wav\" loop=-1>" + t.bandeau_corps,
+      {"mp3 avec fond", k_son_mp3, true, false, false,
+       entete + "<bgsound src=\"son.mp3\" loop=-1>" + t.bandeau_corps_fond, audio("son.mp3")},
+      {"wav sans fond, diaporama", k_son_wav, false, true, true,
+       entete + "<bgsound src=\"son.wav\" loop=-1>" + t.bandeau_corps,
        audio("son.wav") + t.bandeau_retour_index},
       // No browser plays MIDI in an audio element: bgsound alone.
-      {"mid avec fond", k_son_mid, true, true,
-       t.bandeau_entete + "<bgsound src=\"son.mid\" loop=-1>" + t.bandeau_corps_fond,
-       t.bandeau_retour_index},
+      {"mid avec fond", k_son_mid, true, true, false,
+       entete + "<bgsound src=\"son.mid\" loop=-1>" + t.bandeau_corps_fond, t.bandeau_retour_index},
+      {"aucun son, diaporama", k_son_aucun, true, false, true, entete + " " + t.bandeau_corps_fond,
+       ""},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
@@ -106,13 +133,33 @@ TEST(Bandeau, SelonLeSonLeFondEtLeRetour) {
     c.reglages.Option3 = k.son;
     c.reglages.couleurs.fond_image = k.fond;
     c.reglages.Check1 = k.retour;
+    c.reglages.diaporama = k.diaporama;
     c.reglages.couleurs.taille_titre = " 5";
     const std::string bandeau = bandeau_son(c);
     EXPECT_EQ(bandeau, k.debut);
     EXPECT_EQ(page_bandeau(c, bandeau).texte,
               k.debut + "C0C0C0" + t.bandeau_table + k.milieu + t.bandeau_titre_taille + " 5" +
                   t.fin_attribut + t.titre_couleur_ouvre + "404040" + t.chevron + "Vacances" +
-                  t.bandeau_fin);
+                  t.bandeau_titre_ferme + (k.diaporama ? t.bandeau_diaporama : "") + t.bandeau_fin);
+  }
+}
+
+// The album title, escaped, or "Album photo" when there is none, in the head and the banner.
+TEST(Bandeau, TitreEchappeOuParDefaut) {
+  const struct {
+    const char* titre;
+    const char* attendu;
+  } cas[] = {{"Été & <amis>", "Été &amp; &lt;amis&gt;"}, {"", "Album photo"}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.titre);
+    auto c = contexte(1);
+    c.titre = k.titre;
+    c.reglages.couleurs.taille_titre = "7";
+    EXPECT_EQ(page_bandeau(c, bandeau_son(c)).texte,
+              t.bandeau_entete + k.attendu + t.bandeau_entete_fin + " " + t.bandeau_corps_fond +
+                  "C0C0C0" + t.bandeau_table + t.bandeau_retour_index + t.bandeau_titre_taille +
+                  "7" + t.fin_attribut + t.titre_couleur_ouvre + "404040" + t.chevron + k.attendu +
+                  t.bandeau_titre_ferme + t.bandeau_fin);
   }
 }
 
@@ -126,14 +173,35 @@ TEST(PagesPhotos, PageEtTextesChoisis) {
   const TextesPhoto textes = textes_photo(c, 0, lu);
   EXPECT_EQ(page_photo(c, 0, textes).chemin, "/site/jpeg/PLAGE.html");
   EXPECT_EQ(page_photo(c, 0, textes).texte,
-            t.photo_entete + "PLAGE.JPG" + t.photo_entete_fin + t.photo_corps_fond + "C0C0C0" +
-                t.photo_corps_fin + t.photo_bandeau + "PLAGE.JPG" + t.photo_bandeau_titre +
-                "404040" + t.photo_bandeau_taille + "Plage &lt;b&gt;&amp;&lt;/b&gt;" +
-                t.photo_bandeau_date + "2004:05:12 14:23:01" + t.photo_bandeau_fin +
-                t.photo_image + "PLAGE.JPG" + t.photo_image_fin + t.photo_commentaire_ouvre +
-                "Le &quot;soir&quot;" + t.photo_commentaire_ferme +
+            t.photo_entete + "PLAGE.JPG – Vacances" + t.photo_entete_fin + t.photo_corps_fond +
+                "C0C0C0" + t.photo_corps_fin + t.photo_bandeau + "PLAGE.JPG" +
+                t.photo_bandeau_titre + "404040" + t.photo_bandeau_taille +
+                "Plage &lt;b&gt;&amp;&lt;/b&gt;" + t.photo_bandeau_date + "2004:05:12 14:23:01" +
+                t.photo_bandeau_fin + t.photo_image + "PLAGE.JPG" + t.photo_image_fin +
+                t.photo_commentaire_ouvre + "Le &quot;soir&quot;" + t.photo_commentaire_ferme +
                 "<br><a href=\"ftp://h/r2/plage.jpg\">Résolution + (FTP)</a> " +
                 "<br><a href=\"ftp://h/r1/plage.jpg\">Originale (FTP)</a> " + t.photo_fin);
+}
+
+// A video's page names it without its poster's extension, in the title, the banner and
+// (with slideshow titles on) as its caption; its poster stays in the addresses.
+TEST(PagesPhotos, PageDUneVideo) {
+  auto c = contexte(0);
+  c.photos = {"clip.mp4"};
+  c.videos = {true};
+  c.reglages.couleurs.fond_image = false;
+  const TextesPhoto textes = textes_photo(c, 0, {"", "", "2024:07:14 15:05:00"});
+  const PageSite p = page_photo(c, 0, textes);
+  EXPECT_EQ(p.chemin, "/site/jpeg/CLIP.html");
+  EXPECT_EQ(p.texte,
+            t.photo_entete + "CLIP – Vacances" + t.photo_entete_fin + t.photo_corps + "C0C0C0" +
+                t.photo_corps_fin + t.photo_bandeau + "CLIP" + t.photo_bandeau_titre + "404040" +
+                t.photo_bandeau_taille + "CLIP" + t.photo_bandeau_date + "2024:07:14 15:05:00" +
+                t.photo_bandeau_fin +
+                "<p><video controls preload=\"metadata\" poster=\"../jpeg/CLIP.JPG\"><source "
+                "src=\"../videos/CLIP.MP4\" type=\"video/mp4\"><a href=\"../videos/CLIP.MP4\">"
+                "Voir la vidéo</a></video><br>" +
+                t.photo_commentaire_ouvre + t.photo_commentaire_ferme + "  " + t.photo_fin);
 }
 
 TEST(PagesPhotos, ChoixDesTextes) {
@@ -169,15 +237,18 @@ TEST(PagesPhotos, ChoixDesTextes) {
 TEST(Diaporama, TourEtPhp) {
   auto c = contexte(1);
   c.reglages.Text6 = "5";
-  EXPECT_EQ(page_tour(c).texte, t.tour_entete + t.tour_corps_fond + "C0C0C0" + t.tour_fin);
-  EXPECT_EQ(page_diaporama_php(c).texte,
-            t.diapo_php_entete + "5" + t.diapo_php_style + t.bandeau_corps_fond + "C0C0C0" +
-                "\"> <font color=\"#404040\" > " + t.diapo_php_titre + t.diapo_php_fin);
+  EXPECT_EQ(page_tour(c).texte, t.tour_entete + "tour – Vacances" + t.tour_entete_fin +
+                                    t.tour_corps_fond + "C0C0C0" + t.tour_fin);
+  const std::string tete =
+      t.diapo_php_entete + "5" + t.diapo_php_style + "Diaporama – Vacances" + t.diapo_php_style_fin;
+  EXPECT_EQ(page_diaporama_php(c).texte, tete + t.bandeau_corps_fond + "C0C0C0" +
+                                             "\"> <font color=\"#404040\" > " + t.diapo_php_titre +
+                                             t.diapo_php_fin);
   c.reglages.titres_diaporama = false;
   c.reglages.couleurs.fond_image = false;
-  EXPECT_EQ(page_diaporama_php(c).texte,
-            t.diapo_php_entete + "5" + t.diapo_php_style + t.bandeau_corps + "C0C0C0" +
-                "\"> <font color=\"#404040\" > " + t.diapo_php_nom + t.diapo_php_fin);
+  EXPECT_EQ(page_diaporama_php(c).texte, tete + t.bandeau_corps + "C0C0C0" +
+                                             "\"> <font color=\"#404040\" > " + t.diapo_php_nom +
+                                             t.diapo_php_fin);
   EXPECT_NE(page_diaporama_php(c).texte.find("content=\"5;URL="), std::string::npos);
 }
 

@@ -92,7 +92,9 @@ TEST_F(Realisation, MessagesDansLOrdreEtPagesEnUtf8) {
   EXPECT_EQ(page.substr(page.size() - 2), "\r\n");
   EXPECT_EQ(page.find('\n'), page.size() - 1);
   EXPECT_EQ(lire_fichier(web / "son.wav"), "contenu de wav.don");
-  EXPECT_EQ(lire_fichier(web / "index.html"), "contenu de index.don");
+  const PageTemplates& t = page_templates();
+  EXPECT_EQ(lire_fichier(web / "index.html"),
+            t.jeu_cadres_entete + "Été 2026 — “mer”" + t.index_cadres + "\r\n");
   EXPECT_EQ(lire_fichier(web / "titre.dat"), " 3 \r\nA.JPG\r\nB.JPG\r\nC.JPEG\r\n");
 }
 
@@ -152,12 +154,12 @@ TEST_F(Realisation, MauvaisesEntrees) {
   } cas[] = {
       {"redimensionneur absent", [](Montage& r) { r.pool.demarrage_possible = false; },
        "Impossible de lancer le redimensionneur"},
-      {"modèle absent", [](Montage& r) { fs::remove(r.programme / "index.don"); },
-       "index.don"},
-      {"dossier de photos introuvable",
-       [](Montage& r) { r.reglages.Dir1 = "/nulle/part/photos"; }, "/nulle/part/photos"},
-      {"dossier sans photo",
-       [](Montage& r) { r.reglages.Dir1 = r.programme / "back"; }, "aucune photo JPEG"},
+      {"image de fond absente", [](Montage& r) { fs::remove(r.programme / "back/modele.gif"); },
+       "modele.gif"},
+      {"dossier de photos introuvable", [](Montage& r) { r.reglages.Dir1 = "/nulle/part/photos"; },
+       "/nulle/part/photos"},
+      {"dossier sans photo", [](Montage& r) { r.reglages.Dir1 = r.programme / "back"; },
+       "aucune photo JPEG"},
       {"sortie introuvable", [](Montage& r) { r.reglages.Dir2 = "/nulle/part/site"; },
        "/nulle/part/site"},
       {"le site dans le dossier des photos",
@@ -395,14 +397,15 @@ TEST_F(Realisation, UnePageInchangeeResteEnPlaceUnePageChangeeEstRemplacee) {
   struct stat avant {}, titre_avant {};
   ASSERT_EQ(::stat((web / "jpeg/A.html").c_str(), &avant), 0);
   ASSERT_EQ(::stat((web / "frame1.html").c_str(), &titre_avant), 0);
-  reglages.Titre_album = "Autre titre";
+  // The banner's title size shows on the banner alone (the album title is on every page).
+  reglages.couleurs.taille_titre = "3";
   ASSERT_TRUE(lancer().reussi);
   struct stat apres {}, titre_apres {};
   ASSERT_EQ(::stat((web / "jpeg/A.html").c_str(), &apres), 0);
   ASSERT_EQ(::stat((web / "frame1.html").c_str(), &titre_apres), 0);
   EXPECT_EQ(apres.st_ino, avant.st_ino);              // same bytes: not rewritten
-  EXPECT_NE(titre_apres.st_ino, titre_avant.st_ino);  // the title changed: a new file
-  EXPECT_NE(lire_fichier(web / "frame1.html").find("Autre titre"), std::string::npos);
+  EXPECT_NE(titre_apres.st_ino, titre_avant.st_ino);  // the banner changed: a new file
+  EXPECT_NE(lire_fichier(web / "frame1.html").find("<font size=\" 3\" >"), std::string::npos);
 }
 
 TEST_F(Realisation, LesLiensPlantesSontRemplacesJamaisSuivis) {

@@ -28,9 +28,8 @@ struct Montage {
   // photos: the files put into the photo folder, each holding "x".
   explicit Montage(std::initializer_list<const char*> fichiers_photos = {"b.jpg", "A.JPG",
                                                                          "c.jpeg", "notes.txt"}) {
-    for (const char* f : {"index.don", "diaporama.don", "wav.don", "mp3.don", "mid.don",
-                          "back/modele.gif", "adaptatif.css", "adaptatif.js",
-                          "adaptatif-icone.svg"}) {
+    for (const char* f : {"wav.don", "mp3.don", "mid.don", "back/modele.gif", "adaptatif.css",
+                          "adaptatif.js", "adaptatif-icone.svg"}) {
       // The background must be a GIF by its content too.
       const bool gif = std::string_view(f).ends_with(".gif");
       ecrire_fichier(programme / f, std::string(gif ? "GIF89a" : "") + "contenu de " + f);

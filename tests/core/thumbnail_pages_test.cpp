@@ -18,8 +18,8 @@ RunContext contexte(std::size_t nb_photos) {
 }
 
 std::string tete(const std::string& n) {
-  return t.entete_page + "page" + n + t.corps_page_fond + "C0C0C0" + t.corps_page_fin +
-         t.centre_ouvre + "page" + n + t.centre_ferme + t.tableau_ouvre;
+  return t.entete_page + "page" + n + " – Vacances" + t.corps_page_fond + "C0C0C0" +
+         t.corps_page_fin + t.centre_ouvre + "page" + n + t.centre_ferme + t.tableau_ouvre;
 }
 
 // Cell of photo "imgK.jpg" (names in capitals by default); premiere: first row of a full
@@ -53,6 +53,22 @@ TEST(PagesMiniatures, TroisPhotos) {
   EXPECT_EQ(pages[0].texte, tete("01") + cellules(1, 3, false, false, false) + t.cellule_vide +
                                 coupure + vides + fin_tableau + t.nav_debut + t.nav_fin +
                                 t.fin_page);
+}
+
+// A video's caption is its name without its poster's extension; the addresses keep it.
+TEST(PagesMiniatures, UneVideoParmiLesPhotos) {
+  auto c = contexte(2);
+  c.photos.push_back("clip.mov");
+  c.videos = {false, false, true};
+  const auto pages = pages_miniatures(c);
+  ASSERT_EQ(pages.size(), 1u);
+  std::string vides;
+  for (int i = 0; i < 4; ++i) vides += t.cellule_vide;
+  const std::string video = t.cellule_lien + "CLIP.html" + t.cellule_image + "mini/CLIP.JPG" +
+                            t.cellule_image_fin + "CLIP" + "  " + t.cellule_fin;
+  EXPECT_EQ(pages[0].texte, tete("01") + cellules(1, 2, false, false, false) + video +
+                                t.cellule_vide + coupure + vides + fin_tableau + t.nav_debut +
+                                t.nav_fin + t.fin_page);
 }
 
 TEST(PagesMiniatures, HuitPhotosUnePagePleineSansSuivante) {
@@ -149,12 +165,16 @@ TEST(PageDebut, LiensVersLesPagesEtPied) {
   struct Cas {
     const char* nom;
     std::size_t photos;
-    bool check1, check2, ftp;
+    bool check1, check2, ftp, diaporama;
     int nb_pages;
+    std::string titre, titre_html;
   } cas[] = {
-      {"8 photos, tout coché", 8, true, true, false, 1},
-      {"40 photos, sans pied", 40, false, false, false, 5},
-      {"12 photos, FTP et retour index", 12, true, false, true, 2},
+      {"8 photos, tout coché", 8, true, true, false, false, 1, "Vacances", "Vacances"},
+      {"40 photos, sans pied", 40, false, false, false, false, 5, "Vacances", "Vacances"},
+      {"12 photos, FTP et retour index", 12, true, false, true, false, 2, "Vacances", "Vacances"},
+      {"diaporama, titre à échapper", 3, true, false, false, true, 1, "Été & <amis>",
+       "Été &amp; &lt;amis&gt;"},
+      {"diaporama sans retour, sans titre", 3, false, false, false, true, 1, "", ""},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
@@ -162,6 +182,8 @@ TEST(PageDebut, LiensVersLesPagesEtPied) {
     c.reglages.Check1 = k.check1;
     c.reglages.Check2 = k.check2;
     c.reglages.Check5 = c.reglages.Check6 = k.ftp;
+    c.reglages.diaporama = k.diaporama;
+    c.titre = k.titre;
     c.reglages.Text1 = " ftp://h/r1/";
     c.reglages.Text2 = "ftp://h/r2/ ";
     const std::string blocs =
@@ -171,11 +193,12 @@ TEST(PageDebut, LiensVersLesPagesEtPied) {
                     "intermédiare est : ftp://h/r2/ <br><br>"
               : "  ";
     const std::string attendu =
-        t.entete_page + "page00" + t.corps_page_fond + "C0C0C0" + t.corps_page_fin +
-        t.titre_album_defaut + t.titre_album_ouvre + "404040" + t.chevron + "Vacances" +
-        t.titre_album_ferme + t.tableau_ouvre + blocs + liens(k.nb_pages) + fin_tableau +
-        t.pied_ouvre + (k.check1 ? t.pied_retour_index : "") +
-        (k.check2 ? pied_auteur_attendu() : "") + t.fin_page_pied;
+        t.entete_page + (k.titre.empty() ? "Album photo" : k.titre_html) + t.corps_page_fond +
+        "C0C0C0" + t.corps_page_fin + t.titre_album_defaut + t.titre_album_ouvre + "404040" +
+        t.chevron + k.titre_html + t.titre_album_ferme + t.tableau_ouvre + blocs +
+        liens(k.nb_pages) + fin_tableau + t.pied_ouvre + (k.diaporama ? t.pied_diaporama : "") +
+        (k.check1 ? t.pied_retour_index : "") + (k.check2 ? pied_auteur_attendu() : "") +
+        t.fin_page_pied;
     const PageSite page = page_debut(c);
     EXPECT_EQ(page.chemin, "/site/page00.html");
     EXPECT_EQ(page.texte, attendu);

@@ -128,7 +128,8 @@ class MauvaisesEntrees(unittest.TestCase):
             return os.path.join(self.dossier, "site"), CLI, "aucune photo"
 
         def modele_absent():
-            return os.path.join(self.dossier, "site"), self.copie_programme("index.don"), "index.don"
+            return (os.path.join(self.dossier, "site"), self.copie_programme("back/modele.gif"),
+                    "modele.gif")
 
         def redimensionneur_absent():
             return os.path.join(self.dossier, "site"), self.copie_programme("cresizer"), "cresizer"

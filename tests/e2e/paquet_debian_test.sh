@@ -19,7 +19,7 @@ deb=$(ls "$tmp"/paquet/galerion_*.deb)
 # What the package holds.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$tmp/contenu"
 for f in /usr/bin/galerion /usr/bin/galerion-cli /usr/lib/galerion/galerion \
-  /usr/lib/galerion/galerion-cli /usr/lib/galerion/cresizer /usr/lib/galerion/index.don \
+  /usr/lib/galerion/galerion-cli /usr/lib/galerion/cresizer /usr/lib/galerion/wav.don \
   /usr/lib/galerion/aide.htm /usr/lib/galerion/back/modele.gif \
   /usr/share/applications/galerion.desktop /usr/share/icons/hicolor/scalable/apps/galerion.svg \
   /usr/share/metainfo/fr.galerion.Galerion.metainfo.xml \

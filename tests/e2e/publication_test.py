@@ -2,9 +2,11 @@
 """Publishing with galerion-cli against real servers started here: vsftpd (plain FTP and
 explicit TLS with a self-signed certificate) and OpenSSH's sshd (SFTP, host key and user key
 made here). What arrives is compared with the site, the servers' own logs say what was sent,
-and the failures a user meets give a clear French message and a non-zero exit."""
+and the failures a user meets give a clear French message and a non-zero exit. A relay of the
+tests' own (relais_coupures.py) puts cut transfers and a vanishing host in the way."""
 import filecmp
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -14,6 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import relais_coupures as rc  # noqa: E402
 import serveurs_publication as sp  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
@@ -268,6 +271,34 @@ class Refus(unittest.TestCase):
                               r.stderr)
                 self.assertNotIn(faux, r.stderr + r.stdout)
 
+    def test_refus_definitif_sans_nouvel_essai(self):
+        """Measured: a refusal ends the publication at once, after one try."""
+        lecture_seule = os.path.join(self.servi, "lecture-seule")
+        os.makedirs(lecture_seule, mode=0o755, exist_ok=True)  # root's: the user cannot write
+        cas = [
+            ("ftps mot de passe", "ftps://%s@127.0.0.1:%d/x/" % (sp.UTILISATEUR, self.port_ftps),
+             "pas-le-bon-mot-de-passe", "a refusé l'utilisateur « galerion-essai »"),
+            ("ftps lecture seule",
+             "ftps://%s@127.0.0.1:%d/lecture-seule/" % (sp.UTILISATEUR, self.port_ftps),
+             serveurs.mot_de_passe, "le serveur refuse l'opération (permission refusée)"),
+            ("sftp lecture seule", self.adresse_sftp("lecture-seule"), None,
+             "le serveur refuse l'opération (permission refusée)"),
+        ]
+        _, ligne = serveurs.cle_hote()
+        self.client.connaitre_hote("[127.0.0.1]:%d %s" % (self.port_ssh, ligne))
+        for nom, adresse, mdp, attendu in cas:
+            with self.subTest(nom):
+                options = ["--certificat", serveurs.certificat()[0]] if "ftps" in nom else []
+                debut = time.monotonic()
+                r = self.client.publier(self.site, adresse, *options, mot_de_passe=mdp)
+                duree = time.monotonic() - debut
+                print("\n%s : échec en %.2f s" % (nom, duree))
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(attendu, r.stderr)
+                self.assertNotIn("nouvel essai", r.stderr)
+                self.assertNotIn("essais", r.stderr)
+        self.assertEqual(os.listdir(lecture_seule), [])
+
     def test_mot_de_passe_du_netrc(self):
         client = self.nouveau_client("netrc")
         with open(os.path.join(client.home, ".netrc"), "w") as f:
@@ -416,6 +447,117 @@ class Refus(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("la connexion au serveur « 127.0.0.1 » (port %d) a été refusée" % port,
                       r.stderr)
+
+
+class Coupures(unittest.TestCase):
+    """The relay cuts transfers or refuses everything; the publisher tries again."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dossier = tempfile.mkdtemp(dir=racine, prefix="coupures-")
+        os.chmod(cls.dossier, 0o755)
+        cls.site = faire_site(os.path.join(cls.dossier, "site"))
+        cls.client = Client(os.path.join(cls.dossier, "client"))
+        debut = rc.plage_libre(20)
+        cls.passifs = (debut, debut + 19)
+        _, cls.ligne_hote = serveurs.cle_hote()
+
+    def relayer(self, protocole, mode, port_serveur, port=0):
+        if protocole == "sftp":
+            relais = rc.Relais("127.0.0.1", port_serveur, mode, port=port)
+            self.client.connaitre_hote("[127.0.0.1]:%d %s" % (relais.port, self.ligne_hote))
+            return relais
+        return rc.Relais(rc.ADRESSE_SERVEUR_FTP, port_serveur, mode, port=port,
+                         ports_donnees=range(self.passifs[0], self.passifs[1] + 1))
+
+    def serveur(self, protocole, nom):
+        """Starts a server for protocole: (served folder, its port, the CLI's options, password)."""
+        servi = serveurs.dossier_servi(nom)
+        if protocole == "sftp":
+            port, _ = serveurs.demarrer_sshd([self.client.cle_publique])
+            return servi, port, [], None
+        port, _ = serveurs.demarrer_vsftpd(servi, tls=protocole == "ftps",
+                                           adresse=rc.ADRESSE_SERVEUR_FTP,
+                                           ports_passifs=self.passifs)
+        options = ["--certificat", serveurs.certificat()[0]] if protocole == "ftps" else []
+        return servi, port, options, serveurs.mot_de_passe
+
+    @staticmethod
+    def adresse(protocole, relais, servi):
+        if protocole == "sftp":
+            return "sftp://%s@127.0.0.1:%d%s/" % (sp.UTILISATEUR, relais.port, servi)
+        return "%s://%s@127.0.0.1:%d/" % (protocole, sp.UTILISATEUR, relais.port)
+
+    def test_transferts_coupes_puis_repris(self):
+        for protocole in ("ftp", "ftps", "sftp"):
+            with self.subTest(protocole):
+                servi, port, options, mdp = self.serveur(protocole, "coupures-" + protocole)
+                with self.relayer(protocole, "coupures", port) as relais:
+                    debut = time.monotonic()
+                    r = self.client.publier(self.site, self.adresse(protocole, relais, servi),
+                                            *options, mot_de_passe=mdp)
+                    duree = time.monotonic() - debut
+                print("\n%s : %d coupures, publication en %.1f s, code %d ; %s"
+                      % (protocole, relais.coupures, duree, r.returncode,
+                         "".join(re.findall(r"dont \d+ qu'il a fallu renvoyer", r.stderr))))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                # Every file of the site, and nothing else: no temporary left.
+                self.assertEqual(arbre(servi), arbre(self.site))
+                # A first publication here looked through the site's folders for temporaries.
+                self.assertNotIn("n'ont pas pu être retirés", r.stderr)
+                self.assertGreaterEqual(relais.coupures, 1)
+                repris = re.search(r"envoyés \([^)]*\), dont (\d+) qu'il a fallu renvoyer", r.stderr)
+                self.assertIsNotNone(repris, r.stderr)
+                # The account counts the files tried again, each once. With FTP each cut hit
+                # an upload of its own (a real hiccup of the local server may add some); an
+                # SSH connection may be cut as it closes, after its last file.
+                renvoyes = set(re.findall(r"^« ([^»]+) » : .* ; nouvel essai dans \d+ s\.$",
+                                          r.stderr, re.M))
+                self.assertEqual(int(repris.group(1)), len(renvoyes), r.stderr)
+                if protocole != "sftp":
+                    self.assertGreaterEqual(len(renvoyes), relais.coupures, r.stderr)
+
+    def test_hote_qui_disparait_puis_revient(self):
+        for protocole in ("ftp", "sftp"):
+            with self.subTest(protocole):
+                servi, port, options, mdp = self.serveur(protocole, "disparu-" + protocole)
+                with self.relayer(protocole, "refus", port) as relais:
+                    adresse = self.adresse(protocole, relais, servi)
+                    debut = time.monotonic()
+                    r = self.client.publier(self.site, adresse, *options, mot_de_passe=mdp)
+                    duree = time.monotonic() - debut
+                print("\n%s : abandon après %.1f s" % (protocole, duree))
+                self.assertEqual(r.returncode, 1, r.stderr)
+                echec = re.search(
+                    r"Échec de l'envoi de « ([^»]+) » après 4 essais : la connexion au serveur "
+                    r"« 127\.0\.0\.1 » \(port %d\) a été refusée ou a échoué" % relais.port,
+                    r.stderr)
+                self.assertIsNotNone(echec, r.stderr)
+                self.assertIn(echec.group(1), arbre(self.site))
+                for pause in (1, 2, 4):
+                    self.assertIn("nouvel essai dans %d s." % pause, r.stderr)
+                # The pauses (7 s) and immediate refusals: far below a minute.
+                self.assertLess(duree, 60)
+
+                # The host is back: the next publication completes and takes away the
+                # temporaries of the interrupted ones (one left by an earlier publication of
+                # a photo since deleted), never the owner's files.
+                poses = {"jpeg/.galerion-envoi-ANCIENNE.JPG": b"provisoire",
+                         "jpeg/.htaccess": b"Options -Indexes\n",
+                         "notes.galerion-envoi-x": b"a moi\n"}
+                for nom, contenu in poses.items():
+                    os.makedirs(os.path.dirname(os.path.join(servi, nom)), exist_ok=True)
+                    with open(os.path.join(servi, nom), "wb") as f:
+                        f.write(contenu)
+                subprocess.run(["chown", "-R", sp.UTILISATEUR, servi], check=True)
+                with self.relayer(protocole, "libre", port, port=relais.port):
+                    r = self.client.publier(self.site, adresse, *options, mot_de_passe=mdp)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                attendu = arbre(self.site)
+                attendu["jpeg/.htaccess"] = poses["jpeg/.htaccess"]
+                attendu["notes.galerion-envoi-x"] = poses["notes.galerion-envoi-x"]
+                self.assertEqual(arbre(servi), attendu)
+                self.assertIn("d'une publication interrompue retiré", r.stderr)
 
 
 if __name__ == "__main__":

@@ -24,19 +24,19 @@ def disponibles():
     return None
 
 
-def port_libre():
+def port_libre(adresse="127.0.0.1"):
     with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
+        s.bind((adresse, 0))
         return s.getsockname()[1]
 
 
-def attendre_port(port, processus, journal):
+def attendre_port(port, processus, journal, adresse="127.0.0.1"):
     for _ in range(200):
         if processus.poll() is not None:
             with open(journal, errors="replace") as f:
                 raise RuntimeError("le serveur s'est arrêté au démarrage :\n" + f.read())
         try:
-            with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+            with socket.create_connection((adresse, port), timeout=0.2):
                 return
         except OSError:
             time.sleep(0.05)
@@ -88,15 +88,17 @@ class Serveurs:
                      "-keyout", cle, "-out", cert)
         return cert, cle
 
-    def demarrer_vsftpd(self, racine, tls=False):
-        """Returns (port, log file). racine: the user's login folder."""
-        port = port_libre()
+    def demarrer_vsftpd(self, racine, tls=False, adresse="127.0.0.1", ports_passifs=None):
+        """Returns (port, log file). racine: the user's login folder; adresse: where it
+        listens; ports_passifs: (first, last) of its passive data ports, for a relay in
+        front of it."""
+        port = port_libre(adresse)
         nom = "vsftpd-%d" % port
         vide = os.path.join(self.dossier, nom + "-vide")
         os.makedirs(vide, exist_ok=True)
         journal = os.path.join(self.dossier, nom + ".log")
         lignes = [
-            "listen=YES", "listen_ipv6=NO", "listen_address=127.0.0.1",
+            "listen=YES", "listen_ipv6=NO", "listen_address=" + adresse,
             "listen_port=%d" % port, "background=NO",
             "anonymous_enable=NO", "local_enable=YES", "write_enable=YES", "local_umask=022",
             "local_root=" + racine, "chroot_local_user=NO",
@@ -106,6 +108,8 @@ class Serveurs:
             "log_ftp_protocol=NO", "syslog_enable=NO", "dual_log_enable=NO",
             "use_localtime=NO",
         ]
+        if ports_passifs:
+            lignes += ["pasv_min_port=%d" % ports_passifs[0], "pasv_max_port=%d" % ports_passifs[1]]
         if tls:
             cert, cle = self.certificat()
             lignes += ["ssl_enable=YES", "rsa_cert_file=" + cert, "rsa_private_key_file=" + cle,
@@ -118,7 +122,7 @@ class Serveurs:
         self.sorties.append(sortie)
         p = subprocess.Popen([VSFTPD, config], stdout=sortie, stderr=subprocess.STDOUT)
         self.processus.append(p)
-        attendre_port(port, p, sortie.name)
+        attendre_port(port, p, sortie.name, adresse)
         return port, journal
 
     # SFTP ---------------------------------------------------------------------------

@@ -7,63 +7,12 @@
 #include <mutex>
 #include <thread>
 
-#include "../core/temp_dir.h"
-#include "fausse_connexion.h"
 #include "publication/plan.h"
 #include "publication/registre.h"
+#include "site_essai.h"
 
 namespace galerion {
 namespace {
-
-// A small site with every kind of file, and a publisher on the fake server.
-class Publication : public ::testing::Test {
- protected:
-  void SetUp() override {
-    site_ = dossier_ / "site";
-    ecrire("index.html", "<frameset>");
-    ecrire("page00.html", "départ");
-    ecrire("framep.html", "cadres");
-    ecrire("jpeg/A.JPG", std::string(3000, 'a'));
-    ecrire("jpeg/A.html", "page de A");
-    ecrire("jpeg/B.JPG", std::string(2000, 'b'));
-    ecrire("jpeg/B.html", "page de B");
-    ecrire("mini/A.JPG", "mini a");
-    ecrire("mini/B.JPG", "mini b");
-    ecrire("liste.dat", "A\r\nB\r\n");
-    ecrire("son.mp3", "ID3");
-    demande_.dossier_site = site_;
-    demande_.destination = *lire_destination("sftp://marie@exemple.fr/www/");
-    demande_.chemin_registre = dossier_ / "etat/publications/registre.txt";
-  }
-
-  void ecrire(const std::string& nom, const std::string& contenu) {
-    ecrire_fichier(site_ + "/" + nom, contenu);
-  }
-
-  BilanPublication publier_sur(FausseConnexion& serveur) {
-    obs_ = ObservateurMemoire();
-    return publier(demande_, serveur, obs_, arret_);
-  }
-
-  Registre registre() { return *lire_registre(demande_.chemin_registre); }
-
-  std::map<std::string, std::string> site_en_memoire() {
-    std::map<std::string, std::string> contenu;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(site_)) {
-      if (e.is_regular_file()) {
-        contenu[std::filesystem::relative(e.path(), site_).generic_string()] =
-            lire_fichier(e.path().string());
-      }
-    }
-    return contenu;
-  }
-
-  TempDir dossier_;
-  std::string site_;
-  DemandePublication demande_;
-  ObservateurMemoire obs_;
-  std::atomic<bool> arret_{false};
-};
 
 TEST_F(Publication, LaPremiereEnvoieToutImagesDAbordEntreesALaFin) {
   FausseConnexion serveur;
@@ -71,9 +20,11 @@ TEST_F(Publication, LaPremiereEnvoieToutImagesDAbordEntreesALaFin) {
   ASSERT_TRUE(bilan.reussi) << bilan.message;
   EXPECT_EQ(serveur.fichiers, site_en_memoire());
   const std::vector<std::string> ordre = {
-      "envoi jpeg/A.JPG",  "envoi jpeg/B.JPG", "envoi mini/A.JPG",  "envoi mini/B.JPG",
-      "envoi liste.dat",   "envoi son.mp3",    "envoi framep.html", "envoi jpeg/A.html",
-      "envoi jpeg/B.html", "envoi index.html", "envoi page00.html"};
+      "envoi jpeg/A.JPG", "envoi jpeg/B.JPG", "envoi mini/A.JPG", "envoi mini/B.JPG",
+      "envoi liste.dat", "envoi son.mp3", "envoi framep.html", "envoi jpeg/A.html",
+      "envoi jpeg/B.html", "envoi index.html", "envoi page00.html",
+      // A first publication here looks for what an unknown past left in the site's folders.
+      "liste ", "liste jpeg", "liste mini"};
   EXPECT_EQ(serveur.journal, ordre);
   // Each file travels under a temporary name in its own folder.
   EXPECT_EQ(serveur.temporaires_vus.front(), "jpeg/.galerion-envoi-A.JPG");
@@ -161,10 +112,14 @@ TEST_F(Publication, UnEchecArreteLaPublicationEtLeRegistreNeGardeQueCeQuiEstArri
       {NatureEchec::identifiants, "jpeg/A.JPG",
        "Échec de la publication sur sftp://marie@exemple.fr/www/ : le serveur « exemple.fr » "
        "(port 22) a refusé l'utilisateur « marie »"},
-      {NatureEchec::delai, "framep.html", "Échec de l'envoi de « framep.html » : le serveur"},
+      {NatureEchec::cle_hote_changee, "jpeg/A.JPG",
+       "Échec de la publication sur sftp://marie@exemple.fr/www/ : ATTENTION : la clé"},
+      {NatureEchec::delai, "framep.html",
+       "Échec de l'envoi de « framep.html » après 4 essais : le serveur « exemple.fr » (port 22) "
+       "ne répond plus"},
   };
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.fichier);
+    SCOPED_TRACE(c.attendu);
     std::filesystem::remove(demande_.chemin_registre);
     FausseConnexion serveur;
     serveur.echecs[c.fichier] = {c.nature, "452 Réponse du serveur", {}};
@@ -183,13 +138,19 @@ TEST_F(Publication, UnEchecArreteLaPublicationEtLeRegistreNeGardeQueCeQuiEstArri
     EXPECT_EQ(arrives.size(), finals);
     EXPECT_EQ(arrives.size(), bilan.envoyes);
 
-    // The next publication sends the rest and only the rest.
+    // The next publication, on connections of its own, sends the rest and only the rest.
     serveur.echecs.clear();
     serveur.journal.clear();
+    serveur.nouvelle_connexion();
     const BilanPublication suite = publier_sur(serveur);
     EXPECT_TRUE(suite.reussi);
-    EXPECT_EQ(serveur.journal.size(), 11u - bilan.envoyes);
-    EXPECT_EQ(serveur.journal.front(), std::string("envoi ") + c.fichier);
+    std::vector<std::string> envois;
+    for (const auto& e : serveur.journal) {
+      if (e.rfind("envoi ", 0) == 0) envois.push_back(e);
+    }
+    EXPECT_EQ(envois.size(), 11u - bilan.envoyes);
+    EXPECT_EQ(envois.front(), std::string("envoi ") + c.fichier);
+    EXPECT_EQ(nombre_provisoires(serveur.fichiers), 0u);
   }
 }
 
@@ -274,6 +235,8 @@ class ConnexionPartagee final : public Transfert {
     s_.fichiers.erase(chemin);
     return {};
   }
+  IssueTransfert lister(const std::string&, std::vector<std::string>&) override { return {}; }
+  void nouvelle_connexion() override {}
 
  private:
   ServeurPartage& s_;
@@ -283,8 +246,7 @@ TEST_F(Publication, PlusieursConnexionsGardentLOrdreDesGenres) {
   for (int i = 0; i < 12; ++i) ecrire("jpeg/P" + std::to_string(i) + ".JPG", std::to_string(i));
   ServeurPartage serveur;
   ConnexionPartagee a(serveur), b(serveur), c(serveur);
-  const BilanPublication bilan =
-      publier(demande_, std::vector<Transfert*>{&a, &b, &c}, obs_, arret_);
+  const BilanPublication bilan = publier_sur({&a, &b, &c});
   ASSERT_TRUE(bilan.reussi) << bilan.message;
   EXPECT_EQ(serveur.fichiers, site_en_memoire());
   EXPECT_EQ(registre().size(), serveur.fichiers.size());
@@ -321,8 +283,7 @@ TEST_F(Publication, PlusieursConnexionsEtUnEchecLeRegistreResteExact) {
   ServeurPartage serveur;
   serveur.refuser = "jpeg/P5.JPG";
   ConnexionPartagee a(serveur), b(serveur), c(serveur);
-  const BilanPublication bilan =
-      publier(demande_, std::vector<Transfert*>{&a, &b, &c}, obs_, arret_);
+  const BilanPublication bilan = publier_sur({&a, &b, &c});
   EXPECT_FALSE(bilan.reussi);
   EXPECT_EQ(bilan.message.rfind("Échec de l'envoi de « jpeg/P5.JPG » : le serveur refuse", 0), 0u)
       << bilan.message;
