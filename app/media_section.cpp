@@ -17,7 +17,7 @@
 #include "app/fenetre_principale.h"
 #include "app/label_chemin.h"
 #include "colour/colour_presets.h"
-#include "colour/couleur_qt.h"
+#include "app/couleur_qt.h"
 
 namespace galerion {
 

@@ -14,7 +14,7 @@
 #include "app/fenetre_principale.h"
 #include "app/liaison_couleurs.h"
 #include "colour/colour_conversion.h"
-#include "colour/couleur_qt.h"
+#include "app/couleur_qt.h"
 
 namespace galerion {
 

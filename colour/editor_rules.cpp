@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "commun/texte.h"
+
 namespace galerion {
 namespace {
 

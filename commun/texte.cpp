@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace galerion {
@@ -208,6 +209,21 @@ void ajouter_utf8(std::string& out, char32_t c) {
 
 char32_t point_de_code_cp1252(std::uint8_t b) {
   return (b >= 0x80 && b < 0xA0) ? k_cp1252_high[b - 0x80u] : char32_t{b};
+}
+
+double valeur_numerique(const std::string& texte) {
+  std::size_t i = texte.find_first_not_of(" \t");
+  if (i == std::string::npos) return 0;
+  std::size_t fin = i;
+  if (fin < texte.size() && (texte[fin] == '+' || texte[fin] == '-')) ++fin;
+  bool chiffres = false;
+  while (fin < texte.size() && texte[fin] >= '0' && texte[fin] <= '9') ++fin, chiffres = true;
+  if (fin < texte.size() && texte[fin] == '.') {
+    ++fin;
+    while (fin < texte.size() && texte[fin] >= '0' && texte[fin] <= '9') ++fin, chiffres = true;
+  }
+  if (!chiffres) return 0;
+  return std::strtod(texte.substr(i, fin - i).c_str(), nullptr);
 }
 
 }  // namespace galerion

@@ -37,6 +37,10 @@ std::string echapper_html(std::string_view texte);
 // whatever reads it, and can stand in a srcset list.
 std::string encoder_url(std::string_view nom);
 
+// Leading numeric value of a text as the window reads numbers: leading blanks skipped,
+// then an optional sign and the longest decimal number; 0 when there is none.
+double valeur_numerique(const std::string& texte);
+
 // Removes leading and trailing blanks (spaces; tabs are kept).
 std::string sans_blancs(std::string_view texte);
 

@@ -59,10 +59,6 @@ int normaliser_nb_miniatures(const std::string& text5);
 // (" 7"), as the banner carries it.
 std::string normaliser_taille_titre(const std::string& taille);
 
-// Leading numeric value of a text as the window reads numbers: leading blanks skipped,
-// then an optional sign and the longest decimal number; 0 when there is none.
-double valeur_numerique(const std::string& texte);
-
 // Pages per photo of the progress: 2 for one format, 3 for both.
 int pas_par_photo(int format_pages);
 

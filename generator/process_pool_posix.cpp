@@ -31,36 +31,6 @@ struct Enfant {
   TacheImage tache;
 };
 
-// The resizer's command line for a job: the pairs of width and destination (":lecture" asks
-// for the play mark), the web version of a video first when one is to be made.
-std::vector<std::string> arguments_resizer(const std::string& programme, const TacheImage& t) {
-  std::vector<std::string> a{programme};
-  if (!t.video.empty()) a.insert(a.end(), {"--video", t.video});
-  if (t.sorties.empty()) a.push_back(t.source);
-  for (std::size_t i = 0; i < t.sorties.size(); ++i) {
-    a.push_back(std::to_string(t.sorties[i].largeur) +
-                (t.sorties[i].marque_lecture ? ":lecture" : ""));
-    if (i == 0) a.push_back(t.source);
-    a.push_back(t.sorties[i].destination);
-  }
-  return a;
-}
-
-// "cresizer : avancement : P", P from 0 to 100.
-std::optional<int> avancement(std::string_view ligne) {
-  constexpr std::string_view k_prefixe = "cresizer : avancement : ";
-  if (ligne.substr(0, k_prefixe.size()) != k_prefixe) return std::nullopt;
-  ligne.remove_prefix(k_prefixe.size());
-  if (ligne.empty() || ligne.size() > 3) return std::nullopt;
-  int p = 0;
-  for (char c : ligne) {
-    if (c < '0' || c > '9') return std::nullopt;
-    p = p * 10 + (c - '0');
-  }
-  if (p > 100) return std::nullopt;
-  return p;
-}
-
 class PoolProcessus final : public ResizerPool {
  public:
   PoolProcessus(std::string programme, unsigned max_simultanes)
@@ -75,7 +45,8 @@ class PoolProcessus final : public ResizerPool {
     if (pipe2(tube, O_CLOEXEC) != 0) {
       return echec("Impossible de lancer le redimensionneur : " + raison_systeme(errno));
     }
-    std::vector<std::string> arguments = arguments_resizer(programme_, tache);
+    std::vector<std::string> arguments{programme_};
+    for (std::string& a : arguments_cresizer(tache)) arguments.push_back(std::move(a));
     std::vector<char*> argv;
     for (auto& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -160,7 +131,7 @@ class PoolProcessus final : public ResizerPool {
   }
 
   void ligne_recue(Enfant& e) {
-    if (const auto p = avancement(e.ligne)) {
+    if (const auto p = lire_ligne_avancement(e.ligne)) {
       if (avancement_) avancement_(e.tache, *p);
     } else if (e.erreurs.size() < 16384) {
       e.erreurs += e.ligne + "\n";

@@ -8,24 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "commun/contrat_cresizer.h"
 #include "commun/resultat.h"
 #include "generator/run_observer.h"
 
 namespace galerion {
-
-struct SortieImage {
-  int largeur = 0;
-  std::string destination;
-  bool marque_lecture = false;  // a video's thumbnail: the play mark is drawn over it
-};
-
-// A photo, or a video: then the copies are made from its poster frame, and `video` names
-// the web version to write (empty when that one is up to date).
-struct TacheImage {
-  std::string source;
-  std::vector<SortieImage> sorties;  // largest first
-  std::string video = {};
-};
 
 class ResizerPool {
  public:

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "generator/fichiers_ecrits.h"
 #include "commun/raison_systeme.h"
+#include "commun/registre_site.h"
 #include "publication/empreinte.h"
 
 namespace galerion {

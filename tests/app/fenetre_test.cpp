@@ -23,7 +23,7 @@
 #include "app/choix_dossier.h"
 #include "app/traductions.h"
 #include "colour/colour_conversion.h"
-#include "colour/couleur_qt.h"
+#include "app/couleur_qt.h"
 #include "generator/page_formats.h"
 #include "generator/page_templates.h"
 #include "outils_test.h"

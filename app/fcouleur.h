@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "colour/colour_conversion.h"
-#include "colour/hote_couleurs.h"
-#include "colour/ouvrir_document.h"
+#include "app/hote_couleurs.h"
+#include "app/ouvrir_document.h"
 
 class QLabel;
 class QLineEdit;

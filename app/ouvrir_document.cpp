@@ -1,4 +1,4 @@
-#include "colour/ouvrir_document.h"
+#include "app/ouvrir_document.h"
 
 #include <QObject>
 #include <QProcess>

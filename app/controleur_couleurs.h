@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "colour/fcouleur.h"
-#include "colour/hote_couleurs.h"
+#include "app/fcouleur.h"
+#include "app/hote_couleurs.h"
 #include "colour/media_choice.h"
-#include "colour/ouvrir_document.h"
+#include "app/ouvrir_document.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "colour/dialogue_fichier.h"
+#include "app/dialogue_fichier.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>

@@ -1,12 +1,12 @@
-#include "colour/controleur_couleurs.h"
+#include "app/controleur_couleurs.h"
 
 #include <QImageReader>
 #include <QString>
 #include <utility>
 
 #include "colour/colour_presets.h"
-#include "colour/couleur_qt.h"
-#include "colour/dialogue_fichier.h"
+#include "app/couleur_qt.h"
+#include "app/dialogue_fichier.h"
 
 namespace galerion {
 

@@ -1,4 +1,4 @@
-#include "colour/fcouleur.h"
+#include "app/fcouleur.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "colour/colour_presets.h"
-#include "colour/couleur_qt.h"
+#include "app/couleur_qt.h"
 #include "colour/editor_rules.h"
-#include "colour/preview_site.h"
+#include "generator/site_apercu.h"
 
 namespace galerion {
 namespace {

@@ -1,4 +1,4 @@
-#include "colour/preview_site.h"
+#include "generator/site_apercu.h"
 
 #include <cstdlib>
 #include <filesystem>
