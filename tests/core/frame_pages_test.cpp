@@ -113,8 +113,8 @@ TEST(Bandeau, SelonLeSonLeFondLeRetourEtLeDiaporama) {
     bool fond, retour, diaporama;
     std::string debut, milieu;
   } cas[] = {
-      // Without sound the head gains a blank.
-      {"aucun son, sans fond", k_son_aucun, false, true, false, entete + " " + t.bandeau_corps_fond,
+      // Without sound the head gains a blank; the background is the one chosen all the same.
+      {"aucun son, sans fond", k_son_aucun, false, true, false, entete + " " + t.bandeau_corps,
        t.bandeau_retour_index},
       {"mp3 avec fond", k_son_mp3, true, false, false,
        entete + "<bgsound src=\"son.mp3\" loop=-1>" + t.bandeau_corps_fond, audio("son.mp3")},
