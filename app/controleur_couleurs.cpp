@@ -4,7 +4,7 @@
 #include <QString>
 #include <utility>
 
-#include "colour/colour_presets.h"
+#include "colour/couleurs_predefinies.h"
 #include "app/couleur_qt.h"
 #include "app/dialogue_fichier.h"
 

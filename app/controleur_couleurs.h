@@ -12,7 +12,7 @@
 
 #include "app/fcouleur.h"
 #include "app/hote_couleurs.h"
-#include "colour/media_choice.h"
+#include "colour/choix_medias.h"
 #include "app/ouvrir_document.h"
 
 class QWidget;

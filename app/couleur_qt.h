@@ -4,7 +4,7 @@
 #include <QColor>
 #include <cstdint>
 
-#include "colour/colour_conversion.h"
+#include "colour/conversion_couleurs.h"
 
 namespace galerion {
 

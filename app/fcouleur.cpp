@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "colour/colour_presets.h"
+#include "colour/couleurs_predefinies.h"
 #include "app/couleur_qt.h"
-#include "colour/editor_rules.h"
+#include "colour/regles_editeur.h"
 #include "generator/site_apercu.h"
 
 namespace galerion {

@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-#include "colour/colour_conversion.h"
+#include "colour/conversion_couleurs.h"
 #include "app/hote_couleurs.h"
 #include "app/ouvrir_document.h"
 

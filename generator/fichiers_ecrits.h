@@ -12,7 +12,7 @@
 
 #include "commun/registre_site.h"
 #include "commun/resultat.h"
-#include "generator/run_context.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
 

@@ -9,7 +9,7 @@
 
 #include "exif/heif_metadata.h"
 #include "exif/video_metadata.h"
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
 

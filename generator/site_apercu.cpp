@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "generator/page_templates.h"
-#include "generator/program_folder.h"
+#include "generator/dossier_programme.h"
 #include "commun/ecriture_fichier.h"
 #include "commun/raison_systeme.h"
-#include "generator/run_context.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
 namespace {

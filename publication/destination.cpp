@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "commun/texte.h"
-#include "publication/empreinte.h"
+#include "publication/hachage.h"
 
 namespace galerion {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "commun/raison_systeme.h"
 #include "commun/registre_site.h"
-#include "publication/empreinte.h"
+#include "publication/hachage.h"
 
 namespace galerion {
 namespace {

@@ -14,7 +14,7 @@
 #include "publication/cle_hote.h"
 #include "commun/texte.h"
 #include "publication/echecs_curl.h"
-#include "publication/empreinte.h"
+#include "publication/hachage.h"
 #include "publication/secrets.h"
 
 namespace galerion {

@@ -76,7 +76,7 @@ def main():
         with tempfile.TemporaryDirectory() as t:
             shutil.copytree(os.path.join(racine, "commun"), os.path.join(t, "commun"))
             with open(os.path.join(t, "commun", "plante.h"), "w") as f:
-                f.write('#include "generator/run_context.h"\n')
+                f.write('#include "generator/contexte_realisation.h"\n')
             trouvees = fautes(t)
             if not any("plante.h" in x for x in trouvees):
                 print("un include vers le haut planté dans commun/ n'a pas été vu")

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/album_settings.h"
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 #include "generator/photos_trouvees.h"
 #include "commun/texte.h"
 

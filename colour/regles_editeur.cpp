@@ -1,4 +1,4 @@
-#include "colour/editor_rules.h"
+#include "colour/regles_editeur.h"
 
 #include <algorithm>
 #include <array>

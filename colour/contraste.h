@@ -4,7 +4,7 @@
 // text colour moves; its hue and saturation, and the background, stay as chosen.
 #pragma once
 
-#include "colour/colour_conversion.h"
+#include "colour/conversion_couleurs.h"
 
 namespace galerion {
 

@@ -10,7 +10,7 @@
 
 #include "commun/contrat_cresizer.h"
 #include "commun/resultat.h"
-#include "generator/run_observer.h"
+#include "generator/observateur_realisation.h"
 
 namespace galerion {
 

@@ -1,4 +1,4 @@
-#include "colour/media_choice.h"
+#include "colour/choix_medias.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "generator/program_folder.h"
+#include "generator/dossier_programme.h"
 
 #include <filesystem>
 #include <system_error>

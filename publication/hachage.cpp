@@ -1,4 +1,4 @@
-#include "publication/empreinte.h"
+#include "publication/hachage.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,4 +1,4 @@
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 
 #include <exception>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "generator/resizer_pool.h"
+#include "generator/pool_redimensionneur.h"
 
 namespace galerion {
 

@@ -1,8 +1,8 @@
-#include "generator/adaptive_pages.h"
+#include "generator/pages_adaptatives.h"
 
 #include <cstdio>
 
-#include "generator/photo_pages.h"
+#include "generator/pages_photos.h"
 #include "commun/texte.h"
 
 namespace galerion {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/adaptive_pages.h"
-#include "generator/resizer_pool.h"
+#include "generator/pages_adaptatives.h"
+#include "generator/pool_redimensionneur.h"
 #include "commun/resultat.h"
-#include "generator/run_context.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
 

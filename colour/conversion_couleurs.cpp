@@ -1,4 +1,4 @@
-#include "colour/colour_conversion.h"
+#include "colour/conversion_couleurs.h"
 
 namespace galerion {
 namespace {

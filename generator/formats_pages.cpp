@@ -1,4 +1,4 @@
-#include "generator/page_formats.h"
+#include "generator/formats_pages.h"
 
 namespace galerion {
 

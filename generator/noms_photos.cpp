@@ -1,4 +1,4 @@
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
-#include "generator/photo_pages.h"
+#include "generator/pages_photos.h"
 
 #include "exif/picture_size.h"
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 #include "commun/texte.h"
 
 namespace galerion {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "generator/run_context.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
 

@@ -1,10 +1,10 @@
-#include "generator/reglages_album.h"
+#include "generator/dernier_album.h"
 
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
-#include "generator/ini_file.h"
+#include "generator/fichier_ini.h"
 #include "commun/raison_systeme.h"
 
 namespace galerion {

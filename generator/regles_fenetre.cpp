@@ -1,11 +1,11 @@
-#include "generator/window_rules.h"
+#include "generator/regles_fenetre.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "generator/album_settings.h"
-#include "generator/program_folder.h"
+#include "generator/dossier_programme.h"
 #include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
 #include "commun/texte.h"

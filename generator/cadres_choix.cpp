@@ -1,4 +1,4 @@
-#include "generator/choice_frames.h"
+#include "generator/cadres_choix.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "generator/adaptive_site.h"
+#include "generator/site_adaptatif.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "colour/contrast.h"
-#include "exif/photo_properties.h"
+#include "colour/contraste.h"
+#include "exif/proprietes_exif.h"
 #include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
 #include "commun/texte.h"

@@ -1,8 +1,8 @@
-#include "colour/colour_presets.h"
+#include "colour/couleurs_predefinies.h"
 
 #include <string>
 
-#include "colour/colour_conversion.h"
+#include "colour/conversion_couleurs.h"
 
 namespace galerion {
 

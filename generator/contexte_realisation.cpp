@@ -1,8 +1,8 @@
-#include "generator/run_context.h"
+#include "generator/contexte_realisation.h"
 
 #include <algorithm>
 
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 #include "commun/texte.h"
 
 namespace galerion {

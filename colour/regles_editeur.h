@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "colour/colour_conversion.h"
+#include "colour/conversion_couleurs.h"
 #include "colour/schema_couleurs.h"
 
 namespace galerion {

@@ -1,4 +1,4 @@
-#include "generator/thumbnail_pages.h"
+#include "generator/pages_miniatures.h"
 
 #include "commun/texte.h"
 

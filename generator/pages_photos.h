@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exif/photo_properties.h"
-#include "generator/run_context.h"
+#include "exif/proprietes_exif.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
 

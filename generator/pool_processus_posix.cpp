@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "generator/process_pool.h"
+#include "generator/pool_processus.h"
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "generator/run_context.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
 

@@ -1,4 +1,4 @@
-#include "generator/frame_outputs.h"
+#include "generator/pages_cadres.h"
 
 #include "generator/saisie_nombres.h"
 
