@@ -5,6 +5,7 @@
 namespace galerion {
 
 std::optional<Boite> lire_boite(const SourceOctets& source, std::uint64_t pos, std::uint64_t fin) {
+  if (pos >= fin) return std::nullopt;
   // The longest header: size, type, 64-bit size.
   const std::vector<std::uint8_t> octets = source.Read(pos, 16);
   const ByteReader entete(octets);

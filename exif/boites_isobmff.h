@@ -33,9 +33,9 @@ struct Boite {
   std::uint64_t longueur() const { return fin - contenu; }
 };
 
-// The box whose header is at pos, inside a parent that ends at `fin` (pos < fin). A size of 0
-// runs to the parent's end, a size of 1 is followed by a 64-bit size. nullopt when the header
-// cannot be read whole or its size is smaller than the header or reaches past `fin`.
+// The box whose header is at pos, inside a parent that ends at `fin`. A size of 0 runs to the
+// parent's end, a size of 1 is followed by a 64-bit size. nullopt when pos is not before `fin`,
+// the header cannot be read whole, or its size is smaller than the header or reaches past `fin`.
 std::optional<Boite> lire_boite(const SourceOctets& source, std::uint64_t pos, std::uint64_t fin);
 
 class ParcoursBoites {

@@ -163,6 +163,9 @@ TEST(BoitesIsobmff, ContentIsReadOnlyWithinItsBounds) {
   const ParcoursBoites parcours(in);
   const auto udta = galerion::lire_boite(in, 0, in.size());
   ASSERT_TRUE(udta);
+  // A header at or after its parent's end is none, however the subtraction would wrap.
+  EXPECT_FALSE(galerion::lire_boite(in, 13, 13));
+  EXPECT_FALSE(galerion::lire_boite(in, 13, 5));
   EXPECT_EQ(parcours.contenu(*udta, 5), (Bytes{1, 2, 3, 4, 5}));
   EXPECT_TRUE(parcours.contenu(*udta, 4).empty());
   EXPECT_EQ(parcours.debut_contenu(*udta, 2), (Bytes{1, 2}));
