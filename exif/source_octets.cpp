@@ -9,6 +9,16 @@
 #include <utility>
 
 namespace galerion {
+namespace {
+
+// The number the bytes hold, least significant byte first when is_intel.
+std::uint64_t number(std::span<const std::uint8_t> b, bool is_intel) {
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) v = (v << 8) | b[is_intel ? b.size() - 1 - i : i];
+  return v;
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> ByteReader::Read(std::uint64_t offset, std::size_t n) const {
   if (offset >= size()) return {};
@@ -38,30 +48,19 @@ std::optional<std::uint8_t> ByteReader::U8(std::uint64_t pos) const {
 std::optional<std::uint16_t> ByteReader::U16(std::uint64_t pos, bool is_intel) const {
   const auto b = Bytes(pos, 2);
   if (!b) return std::nullopt;
-  const unsigned first = (*b)[0], second = (*b)[1];
-  return static_cast<std::uint16_t>(is_intel ? (second << 8) | first : (first << 8) | second);
+  return static_cast<std::uint16_t>(number(*b, is_intel));
 }
 
 std::optional<std::uint32_t> ByteReader::U32(std::uint64_t pos, bool is_intel) const {
   const auto b = Bytes(pos, 4);
   if (!b) return std::nullopt;
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::size_t k = is_intel ? 3 - i : i;
-    v = (v << 8) | (*b)[k];
-  }
-  return v;
+  return static_cast<std::uint32_t>(number(*b, is_intel));
 }
 
 std::optional<std::uint64_t> ByteReader::U64(std::uint64_t pos, bool is_intel) const {
   const auto b = Bytes(pos, 8);
   if (!b) return std::nullopt;
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    const std::size_t k = is_intel ? 7 - i : i;
-    v = (v << 8) | (*b)[k];
-  }
-  return v;
+  return number(*b, is_intel);
 }
 
 std::optional<FichierOctets> FichierOctets::ouvrir(const std::string& chemin) {
