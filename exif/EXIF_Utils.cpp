@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "commun/texte.h"
 
@@ -150,6 +152,12 @@ std::string WideBytesToText(std::span<const std::uint8_t> bytes) {
     ajouter_utf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t{0xFFFD} : u);
   }
   return out;
+}
+
+std::string Utf16BeToText(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> le(bytes.begin(), bytes.end());
+  for (std::size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+  return WideBytesToText(le);
 }
 
 }  // namespace galerion

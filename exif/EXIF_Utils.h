@@ -24,6 +24,9 @@ std::string FormatTagValue(std::span<const std::uint8_t> value, std::uint32_t co
 // the end when there is none; a lone surrogate becomes U+FFFD, an odd last byte is ignored.
 std::string WideBytesToText(std::span<const std::uint8_t> bytes);
 
+// The same for UTF-16BE text (the texts of QuickTime and MP4 files).
+std::string Utf16BeToText(std::span<const std::uint8_t> bytes);
+
 // Windows-1252 bytes (ASCII values of files written on Windows) to UTF-8, all bytes.
 std::string Windows1252ToUtf8(std::span<const std::uint8_t> bytes);
 

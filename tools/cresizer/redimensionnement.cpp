@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "commun/raison_systeme.h"
+#include "exif/segments_jpeg.h"
 #include "tools/cresizer/affiche_video.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"
@@ -20,7 +21,6 @@
 #include "tools/cresizer/marque_lecture.h"
 #include "tools/cresizer/orientation_pixels.h"
 #include "tools/cresizer/profil_couleur.h"
-#include "tools/cresizer/segments_jpeg.h"
 #include "tools/cresizer/sonde_video.h"
 #include "tools/cresizer/source_image.h"
 #include "tools/cresizer/version_web.h"
@@ -145,7 +145,7 @@ std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double ete
                        " » : " + octets.error());
       continue;
     }
-    const auto fichier = avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
+    const auto fichier = galerion::avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
     if (auto ecrit = ecrire_atomiquement(s.destination, fichier); !ecrit) {
       lignes.push_back(k_prefixe + ecrit.error());
     } else {
