@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/program_folder.h"
-#include "generator/window_rules.h"
+#include "generator/dossier_programme.h"
+#include "generator/regles_fenetre.h"
 
 namespace galerion {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "colour/ouvrir_document.h"
+#include "app/ouvrir_document.h"
 
 namespace galerion {
 namespace {

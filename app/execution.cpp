@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "generator/generation_run.h"
-#include "generator/process_pool.h"
+#include "generator/pool_processus.h"
 
 namespace galerion {
 

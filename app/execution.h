@@ -13,7 +13,7 @@
 
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
-#include "generator/run_observer.h"
+#include "generator/observateur_realisation.h"
 
 Q_DECLARE_METATYPE(galerion::Bilan)
 

@@ -13,7 +13,7 @@
 
 #include "app/modele_legendes.h"
 #include "generator/generation_run.h"
-#include "generator/program_folder.h"
+#include "generator/dossier_programme.h"
 
 namespace galerion {
 namespace {

@@ -25,10 +25,10 @@
 #include "app/validateur_saisie.h"
 #include "generator/dossier_site.h"
 #include "generator/generation_run.h"
-#include "generator/page_formats.h"
+#include "generator/formats_pages.h"
 #include "generator/page_templates.h"
 #include "generator/photos_trouvees.h"
-#include "generator/program_folder.h"
+#include "generator/dossier_programme.h"
 #include "generator/saisie_nombres.h"
 
 namespace galerion {

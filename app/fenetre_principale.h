@@ -20,9 +20,9 @@
 #include "generator/album_settings.h"
 #include "generator/generation_run.h"
 #include "generator/inventaire_medias.h"
-#include "generator/reglages_album.h"
+#include "generator/dernier_album.h"
 #include "generator/reglages_ini.h"
-#include "generator/window_rules.h"
+#include "generator/regles_fenetre.h"
 
 class QBoxLayout;
 

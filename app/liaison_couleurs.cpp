@@ -11,7 +11,7 @@
 #include "app/apercu_fond.h"
 #include "app/fenetre_principale.h"
 #include "app/label_chemin.h"
-#include "colour/media_choice.h"
+#include "colour/choix_medias.h"
 
 namespace galerion {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/controles.h"
-#include "colour/controleur_couleurs.h"
-#include "colour/hote_couleurs.h"
+#include "app/controleur_couleurs.h"
+#include "app/hote_couleurs.h"
 
 namespace galerion {
 

@@ -16,8 +16,8 @@
 #include "app/construction_outils.h"
 #include "app/fenetre_principale.h"
 #include "app/label_chemin.h"
-#include "colour/colour_presets.h"
-#include "colour/couleur_qt.h"
+#include "colour/couleurs_predefinies.h"
+#include "app/couleur_qt.h"
 
 namespace galerion {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "legendes/choix_legendes.h"
 #include "legendes/depot_xmp.h"
 

@@ -18,7 +18,7 @@
 #include "app/fenetre_principale.h"
 #include "app/resume_fin.h"
 #include "generator/dossier_site.h"
-#include "generator/page_formats.h"
+#include "generator/formats_pages.h"
 #include "generator/resume_bilan.h"
 
 namespace galerion {

@@ -13,8 +13,8 @@
 #include "app/choix_dossier.h"
 #include "app/fenetre_principale.h"
 #include "app/liaison_couleurs.h"
-#include "colour/colour_conversion.h"
-#include "colour/couleur_qt.h"
+#include "colour/conversion_couleurs.h"
+#include "app/couleur_qt.h"
 
 namespace galerion {
 

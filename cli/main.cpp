@@ -13,17 +13,17 @@
 
 #include "cli/observateur_terminal.h"
 #include "cli/publication_cli.h"
-#include "colour/media_choice.h"
+#include "colour/choix_medias.h"
 #include "generator/album_settings.h"
 #include "generator/dossier_site.h"
 #include "generator/generation_run.h"
-#include "generator/page_formats.h"
+#include "generator/formats_pages.h"
 #include "generator/page_templates.h"
 #include "generator/photos_trouvees.h"
-#include "generator/process_pool.h"
-#include "generator/program_folder.h"
-#include "generator/raison_systeme.h"
-#include "generator/text_encoding.h"
+#include "generator/pool_processus.h"
+#include "generator/dossier_programme.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 
 namespace {
 

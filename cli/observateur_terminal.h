@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "generator/run_observer.h"
+#include "generator/observateur_realisation.h"
 
 namespace galerion {
 

@@ -1,14 +1,12 @@
 #include "exif/EXIF_Read.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <set>
 
 #include "exif/EXIF_Utils.h"
-#include "exif/byte_reader.h"
 #include "exif/heif_metadata.h"
+#include "exif/segments_jpeg.h"
+#include "exif/source_octets.h"
 
 namespace galerion {
 namespace {
@@ -18,7 +16,7 @@ namespace {
 constexpr std::uint32_t k_max_entries = 1u << 16;
 constexpr std::uint64_t k_max_value_bytes = 1u << 24;
 
-constexpr std::uint32_t k_app1 = 0xE1FF;
+constexpr std::uint8_t k_app1 = 0xE1;
 constexpr std::uint32_t k_tag_exif_ifd = 0x8769;
 constexpr std::uint32_t k_tag_gps_ifd = 0x8825;
 constexpr std::uint32_t k_tag_interop_ifd = 0xA005;
@@ -110,7 +108,7 @@ class IfdWalker {
 void read_exif_segment(const ByteReader& in, std::uint64_t p, ExifData& data,
                        std::uint64_t& TiffBase, std::uint32_t& ThumbOffset,
                        std::uint32_t& ThumbLength) {
-  data.App1Marker = k_app1;
+  data.App1Marker = 0xFF | std::uint32_t{k_app1} << 8;
   data.App1Length = in.U16(p + 2, false).value_or(0);
   if (const auto id = in.Bytes(p + 4, data.ExifId.size())) {
     std::copy(id->begin(), id->end(), data.ExifId.begin());
@@ -176,18 +174,10 @@ void read_exif_segment(const ByteReader& in, std::uint64_t p, ExifData& data,
 
 }  // namespace
 
-bool EndsJpegHeader(std::uint8_t first, std::uint8_t second) {
-  return first != 0xFF || second == 0xFF || second == 0x00 || second == 0xD8 || second == 0xD9;
-}
-
 std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file_name, ec)) return std::nullopt;
-  const std::uintmax_t length = std::filesystem::file_size(file_name, ec);
-  if (ec) return std::nullopt;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(file_name.c_str(), "rb"),
-                                                             &std::fclose);
+  const auto file = FichierOctets::ouvrir(file_name);
   if (!file) return std::nullopt;
+  const std::uint64_t length = file->size();
 
   FileHead head;
   head.file_length = length;
@@ -201,11 +191,9 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
       const std::size_t old_size = head.bytes.size();
       const auto want = static_cast<std::size_t>(
           std::min(std::max(k_read_ahead, end - old_size), limit - old_size));
-      head.bytes.resize(old_size + want);
-      const std::size_t got =
-          std::fread(std::span(head.bytes).subspan(old_size).data(), 1, want, file.get());
-      head.bytes.resize(old_size + got);
-      at_end = got < want;
+      const std::vector<std::uint8_t> got = file->Read(old_size, want);
+      head.bytes.insert(head.bytes.end(), got.begin(), got.end());
+      at_end = got.size() < want;
     }
     return head.bytes.size() >= end;
   };
@@ -222,15 +210,13 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
       std::vector<std::uint8_t> item;
       for (const HeifExtent& e : extents) {
         // An item larger than a JPEG segment could not be given to the readers anyway.
-        if (e.length > 0xFFFF - item.size() || e.offset > length || e.length > length - e.offset ||
-            std::fseek(file.get(), static_cast<long>(e.offset), SEEK_SET) != 0) {
+        if (e.length > 0xFFFF - item.size() || e.offset > length || e.length > length - e.offset) {
           return std::vector<std::uint8_t>();
         }
-        const std::size_t old_size = item.size();
-        item.resize(old_size + e.length);
-        if (std::fread(item.data() + old_size, 1, e.length, file.get()) != e.length) {
-          return std::vector<std::uint8_t>();
-        }
+        const std::vector<std::uint8_t> extent =
+            file->Read(e.offset, static_cast<std::size_t>(e.length));
+        if (extent.size() != e.length) return std::vector<std::uint8_t>();
+        item.insert(item.end(), extent.begin(), extent.end());
       }
       return item;
     };
@@ -242,9 +228,9 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
   if (need(2)) {
     std::uint64_t p = 2;
     while (need(p + 4)) {
-      const ByteReader in(head.bytes);
-      if (EndsJpegHeader(*in.U8(p), *in.U8(p + 1))) break;
-      p += 2 + *in.U16(p + 2, false);
+      const auto segment = ParcoursSegments(ByteReader(head.bytes), k_regles_exif, p).suivant();
+      if (!segment) break;
+      p = segment->fin();
     }
   }
   // A file that shrank since its size was taken: what was read is all there is.
@@ -262,34 +248,30 @@ ExifData ParseExif(const std::string& file_name, std::span<const std::uint8_t> b
   ExifData data;
   data.FileName = file_name;
   const ByteReader in(bytes);
-  if (in.U8(0) != 0xFF || in.U8(1) != 0xD8) return data;
+  if (!commence_par_soi(in)) return data;
 
   data.Images.resize(2);
   data.GPSDir.resize(1);
   data.ExifDir.resize(1);
   bool exif_done = false;
-  std::uint64_t p = 2;
-  while (p + 3 <= file_length) {
-    const auto first = in.U8(p), second = in.U8(p + 1);
-    if (!first || !second) break;
-    const std::uint32_t m = *first | (std::uint32_t{*second} << 8);
-    // Only the first EXIF APP1 is parsed; an APP1 of another kind before it (XMP) is an
-    // ordinary segment, so that its EXIF block is still found.
-    if (m == k_app1 && !exif_done && holds_exif(in, p + 4)) {
-      exif_done = true;
-      read_exif_segment(in, p, data, TiffBase, ThumbOffset, ThumbLength);
-      p += 2 + data.App1Length;
-      continue;
-    }
-    if (EndsJpegHeader(*first, *second)) {
-      data.ImageDataStart = p;
-      data.ImageDataLength = file_length - p - 2;
+  ParcoursSegments segments(in, k_regles_exif);
+  while (segments.position() + 3 <= file_length) {
+    const auto s = segments.suivant();
+    if (!s) {
+      if (segments.sur_donnees_image()) {
+        data.ImageDataStart = segments.position();
+        data.ImageDataLength = file_length - segments.position() - 2;
+      }
       break;
     }
-    const auto length = in.U16(p + 2, false);
-    if (!length) break;
-    data.Markers.push_back({m, *length, p + 4});
-    p += 2 + *length;
+    // Only the first EXIF APP1 is parsed; an APP1 of another kind before it (XMP) is an
+    // ordinary segment, so that its EXIF block is still found.
+    if (s->marqueur == k_app1 && !exif_done && holds_exif(in, s->donnees())) {
+      exif_done = true;
+      read_exif_segment(in, s->debut, data, TiffBase, ThumbOffset, ThumbLength);
+      continue;
+    }
+    data.Markers.push_back({0xFF | std::uint32_t{s->marqueur} << 8, s->longueur, s->donnees()});
   }
   return data;
 }

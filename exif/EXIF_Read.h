@@ -19,9 +19,6 @@ namespace galerion {
 
 inline constexpr std::uint64_t k_max_header_bytes = 512 * 1024;
 
-// True when a byte pair cannot start a header segment: the header is over.
-bool EndsJpegHeader(std::uint8_t first, std::uint8_t second);
-
 // The first bytes of a file, enough to hold its header segments.
 struct FileHead {
   std::vector<std::uint8_t> bytes;

@@ -5,15 +5,15 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
+
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {
 
 // 0x80..0x9F of Windows-1252; the five unassigned bytes keep their C1 code, as Windows does.
-constexpr std::array<char16_t, 32> k_cp1252_high = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The little-endian unsigned number of `size` bytes at `at` (the caller checked the range).
 std::uint64_t le_number(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
@@ -100,34 +100,8 @@ void CopyBytes(std::span<std::uint8_t> destination, std::span<const std::uint8_t
   }
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
-  if (c < 0x80) {
-    put(static_cast<unsigned>(c));
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-}
-
-char32_t Windows1252CodePoint(std::uint8_t b) {
-  return (b >= 0x80 && b < 0xA0) ? k_cp1252_high[b - 0x80u] : char32_t{b};
-}
-
 std::string Windows1252ToUtf8(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const std::uint8_t b : bytes) AppendUtf8(out, Windows1252CodePoint(b));
-  return out;
+  return depuis_cp1252({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string FormatTagValue(std::span<const std::uint8_t> value, std::uint32_t count,
@@ -170,14 +144,20 @@ std::string WideBytesToText(std::span<const std::uint8_t> bytes) {
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
       const char32_t low = unit(i + 1);
       if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        ajouter_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t{0xFFFD} : u);
+    ajouter_utf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t{0xFFFD} : u);
   }
   return out;
+}
+
+std::string Utf16BeToText(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> le(bytes.begin(), bytes.end());
+  for (std::size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+  return WideBytesToText(le);
 }
 
 }  // namespace galerion

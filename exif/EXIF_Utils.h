@@ -24,13 +24,10 @@ std::string FormatTagValue(std::span<const std::uint8_t> value, std::uint32_t co
 // the end when there is none; a lone surrogate becomes U+FFFD, an odd last byte is ignored.
 std::string WideBytesToText(std::span<const std::uint8_t> bytes);
 
+// The same for UTF-16BE text (the texts of QuickTime and MP4 files).
+std::string Utf16BeToText(std::span<const std::uint8_t> bytes);
+
 // Windows-1252 bytes (ASCII values of files written on Windows) to UTF-8, all bytes.
 std::string Windows1252ToUtf8(std::span<const std::uint8_t> bytes);
-
-// The code point of one Windows-1252 byte (the five unassigned bytes keep their C1 code).
-char32_t Windows1252CodePoint(std::uint8_t b);
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace galerion

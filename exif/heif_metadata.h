@@ -3,9 +3,9 @@
 // given to the JPEG readers as the APP1 segments a JPEG would hold them in, so that titles,
 // comments, dates and captions follow exactly the JPEG rules.
 //
-// Parsed here with the bounds-checked ByteReader rather than libheif: a run reads the
-// metadata of every photo in its own process, and a hostile file must not reach a large
-// parser there (the resizer, a separate process, is where libheif decodes the picture).
+// Parsed here with the bounds-checked ByteReader and box walker rather than libheif: a run reads
+// the metadata of every photo in its own process, and a hostile file must not reach a large parser
+// there (the resizer, a separate process, is where libheif decodes the picture).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 namespace galerion {
 
 // True when the bytes begin with an ISOBMFF 'ftyp' box whose major or compatible brands name a
-// HEIF still image (heic, heix, heim, heis, mif1, msf1...).
+// HEIF still image (heic, heix, heim, heis, mif1, msf1...): format_fichier.h.
 bool IsHeif(std::span<const std::uint8_t> head);
 
 // Where an item's bytes lie in the file: extents to be joined in order.

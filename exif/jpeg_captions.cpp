@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
-#include "exif/byte_reader.h"
+#include "exif/segments_jpeg.h"
+#include "exif/source_octets.h"
 
 namespace galerion {
 namespace {
@@ -152,7 +152,7 @@ IptcCaptions ParseIptcRecords(std::span<const std::uint8_t> block) {
 CaptionSegments ReadCaptionSegments(std::span<const std::uint8_t> bytes) {
   CaptionSegments out;
   const ByteReader in(bytes);
-  if (in.U8(0) != 0xFF || in.U8(1) != 0xD8) return out;
+  if (!commence_par_soi(in)) return out;
   bool xmp_done = false;
   // Photoshop data may run over consecutive APP13 segments; they are read as one.
   std::vector<std::uint8_t> photoshop;
@@ -161,15 +161,11 @@ CaptionSegments ReadCaptionSegments(std::span<const std::uint8_t> bytes) {
     read_photoshop_resources(ByteReader(photoshop), out.Iptc);
     photoshop.clear();
   };
-  std::uint64_t p = 2;
-  while (true) {
-    const auto first = in.U8(p), second = in.U8(p + 1);
-    const auto length = in.U16(p + 2, false);
-    if (!first || !second || !length || EndsJpegHeader(*first, *second) || *length < 2) break;
-    // A segment cut by the end of the loaded bytes is not read in part.
-    if (!in.Has(p + 4, *length - 2u)) break;
-    const ByteReader segment = in.Slice(p + 4, p + 2 + *length);
-    const bool is_photoshop = *second == k_app13 && starts_with(segment, 0, k_photoshop_id);
+  // A segment cut by the end of the loaded bytes is not read in part.
+  ParcoursSegments parcours(in, k_regles_legendes);
+  while (const auto s = parcours.suivant()) {
+    const ByteReader segment = in.Slice(s->donnees(), s->fin());
+    const bool is_photoshop = s->marqueur == k_app13 && starts_with(segment, 0, k_photoshop_id);
     if (!is_photoshop) flush_photoshop();
     if (is_photoshop) {
       if (const auto data = segment.Bytes(
@@ -177,21 +173,22 @@ CaptionSegments ReadCaptionSegments(std::span<const std::uint8_t> bytes) {
               segment.size() - std::min<std::uint64_t>(segment.size(), k_photoshop_id.size()))) {
         photoshop.insert(photoshop.end(), data->begin(), data->end());
       }
-    } else if (*second == k_app1 && !xmp_done && starts_with(segment, 0, k_xmp_id)) {
+    } else if (s->marqueur == k_app1 && !xmp_done && starts_with(segment, 0, k_xmp_id)) {
       xmp_done = true;
       if (const auto packet = segment.Bytes(k_xmp_id.size(), segment.size() - k_xmp_id.size())) {
         out.XmpPacket = as_text(*packet);
       }
     }
-    p += 2 + *length;
   }
   flush_photoshop();
   return out;
 }
 
-std::string ImageDescriptionText(const ExifTag& tag) {
-  return decode_text(up_to_zero(tag.Value), true);
+std::string NarrowText(std::span<const std::uint8_t> bytes) {
+  return decode_text(up_to_zero(bytes), true);
 }
+
+std::string ImageDescriptionText(const ExifTag& tag) { return NarrowText(tag.Value); }
 
 std::string UserCommentText(const ExifTag& tag, std::uint32_t byte_order) {
   const std::span<const std::uint8_t> value(tag.Value);
@@ -211,7 +208,7 @@ std::string UserCommentText(const ExifTag& tag, std::uint32_t byte_order) {
   std::string out;
   if (header[0] == 0 || blanks_from(0) ||
       (header_is("ASCII") && (header[5] == 0 || blanks_from(5)))) {
-    out = decode_text(up_to_zero(text), true);
+    out = NarrowText(text);
   } else if (header_is("UNICODE") && (header[7] == 0 || header[7] == ' ')) {
     bool little_endian = byte_order == 0x4949;
     std::span<const std::uint8_t> units = text;

@@ -36,8 +36,11 @@ CaptionSegments ReadCaptionSegments(std::span<const std::uint8_t> bytes);
 // met twice keeps its first value.
 IptcCaptions ParseIptcRecords(std::span<const std::uint8_t> block);
 
-// ImageDescription (0x010E) of IFD0: up to the first zero byte, UTF-8 when the bytes are valid
-// UTF-8, Windows-1252 otherwise.
+// A text of 8-bit characters whose code the file does not give: up to the first zero byte,
+// UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
+std::string NarrowText(std::span<const std::uint8_t> bytes);
+
+// ImageDescription (0x010E) of IFD0, a NarrowText.
 std::string ImageDescriptionText(const ExifTag& tag);
 
 // UserComment (0x9286) of the Exif directory: the 8-byte character-code header, then ASCII

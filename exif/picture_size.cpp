@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "exif/EXIF_Read.h"
-#include "exif/byte_reader.h"
 #include "exif/orientation.h"
+#include "exif/segments_jpeg.h"
+#include "exif/source_octets.h"
 #include "exif/video_metadata.h"
 
 namespace galerion {
@@ -19,30 +20,18 @@ bool is_frame_header(std::uint8_t marker) {
 
 std::optional<PictureSize> StoredSizeFromJpeg(std::span<const std::uint8_t> bytes) {
   const ByteReader in(bytes);
-  if (in.U8(0) != 0xFF || in.U8(1) != 0xD8) return std::nullopt;
-  std::uint64_t p = 2;
-  while (true) {
-    const auto first = in.U8(p);
-    const auto marker = in.U8(p + 1);
-    if (!first || !marker || *first != 0xFF) return std::nullopt;
-    // Fill bytes may stand between segments.
-    if (*marker == 0xFF) {
-      ++p;
-      continue;
-    }
-    // Start of scan or end of image: the image data begins without a frame header.
-    if (*marker == 0xDA || *marker == 0xD9) return std::nullopt;
-    const auto length = in.U16(p + 2, false);
-    if (!length || *length < 2) return std::nullopt;
-    if (is_frame_header(*marker)) {
-      // Segment data: precision (1 byte), height (2), width (2).
-      const auto height = in.U16(p + 5, false);
-      const auto width = in.U16(p + 7, false);
-      if (!height || !width || *height == 0 || *width == 0) return std::nullopt;
-      return PictureSize{*width, *height};
-    }
-    p += 2 + *length;
+  if (!commence_par_soi(in)) return std::nullopt;
+  ParcoursSegments parcours(in, k_regles_trame);
+  while (const auto s = parcours.suivant()) {
+    if (!is_frame_header(s->marqueur)) continue;
+    // Segment data: precision (1 byte), height (2), width (2).
+    const auto height = in.U16(s->donnees() + 1, false);
+    const auto width = in.U16(s->donnees() + 3, false);
+    if (!height || !width || *height == 0 || *width == 0) return std::nullopt;
+    return PictureSize{*width, *height};
   }
+  // The image data begins without a frame header.
+  return std::nullopt;
 }
 
 std::optional<PictureSize> UprightSizeOfJpeg(const std::string& file_name) {

@@ -1,18 +1,12 @@
 #include "exif/video_metadata.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <climits>
 #include <string_view>
 
 #include "exif/EXIF_Utils.h"
-#include "exif/byte_reader.h"
-#include "exif/heif_metadata.h"
+#include "exif/boites_isobmff.h"
+#include "exif/format_fichier.h"
 #include "exif/jpeg_captions.h"
 #include "exif/video_date.h"
 
@@ -27,23 +21,17 @@ constexpr std::size_t k_max_text_box = std::size_t{64} << 10;
 constexpr std::size_t k_max_keys_box = std::size_t{1} << 20;
 constexpr std::uint32_t k_max_keys = 4096;
 
-constexpr std::uint32_t FourCc(std::string_view t) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(t[0])) << 24 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(t[1])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(t[2])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(t[3]));
-}
 // The '©' of QuickTime's text atoms is byte 0xA9.
 constexpr std::uint32_t Copyright(std::string_view t) {
   return 0xA9000000u | (FourCc(t) & 0x00FFFFFFu);
 }
 
-constexpr std::uint32_t k_ftyp = FourCc("ftyp"), k_moov = FourCc("moov"), k_mvhd = FourCc("mvhd"),
-                        k_trak = FourCc("trak"), k_tkhd = FourCc("tkhd"), k_mdia = FourCc("mdia"),
-                        k_hdlr = FourCc("hdlr"), k_minf = FourCc("minf"), k_stbl = FourCc("stbl"),
-                        k_stsd = FourCc("stsd"), k_udta = FourCc("udta"), k_meta = FourCc("meta"),
-                        k_keys = FourCc("keys"), k_ilst = FourCc("ilst"), k_data = FourCc("data"),
-                        k_vide = FourCc("vide"), k_desc = FourCc("desc");
+constexpr std::uint32_t k_moov = FourCc("moov"), k_mvhd = FourCc("mvhd"), k_trak = FourCc("trak"),
+                        k_tkhd = FourCc("tkhd"), k_mdia = FourCc("mdia"), k_hdlr = FourCc("hdlr"),
+                        k_minf = FourCc("minf"), k_stbl = FourCc("stbl"), k_stsd = FourCc("stsd"),
+                        k_udta = FourCc("udta"), k_meta = FourCc("meta"), k_keys = FourCc("keys"),
+                        k_ilst = FourCc("ilst"), k_data = FourCc("data"), k_vide = FourCc("vide"),
+                        k_desc = FourCc("desc");
 constexpr std::uint32_t k_nam = Copyright("xnam"), k_cmt = Copyright("xcmt"),
                         k_des = Copyright("xdes"), k_day = Copyright("xday");
 
@@ -64,90 +52,17 @@ enum Slot {
   slot_count
 };
 
-struct Box {
-  std::uint32_t type = 0;
-  std::uint64_t content = 0;  // where what follows the header begins
-  std::uint64_t end = 0;
-  std::uint64_t length() const { return end - content; }
-};
-
 std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return ByteReader(b).U32(at, false).value_or(0);
 }
 
-// Every box header read goes through here, against the budget and the parent's end.
-class BoxWalker {
- public:
-  explicit BoxWalker(const VideoBytes& file) : file_(file) {}
-
-  // Calls f(box) for each box between begin and end, until f returns false, a header is
-  // impossible (the rest of the parent cannot be found) or the budget is spent.
-  template <class F>
-  void Children(std::uint64_t begin, std::uint64_t end, F f) {
-    std::uint64_t p = begin;
-    while (p < end && boxes_left_ > 0) {
-      --boxes_left_;
-      const auto box = Header(p, end);
-      if (!box || !f(*box)) return;
-      p = box->end;
-    }
-  }
-
-  // The box's content when it is at most `max` bytes long, else nothing.
-  std::vector<std::uint8_t> Content(const Box& b, std::size_t max) const {
-    if (b.length() > max) return {};
-    return file_.Read(b.content, static_cast<std::size_t>(b.length()));
-  }
-  // The first bytes of the box's content, at most `n`.
-  std::vector<std::uint8_t> Prefix(const Box& b, std::size_t n) const {
-    return file_.Read(b.content, static_cast<std::size_t>(std::min<std::uint64_t>(n, b.length())));
-  }
-
- private:
-  std::optional<Box> Header(std::uint64_t pos, std::uint64_t end) const {
-    const std::vector<std::uint8_t> h = file_.Read(pos, 16);
-    const ByteReader in(h);
-    const auto size32 = in.U32(0, false);
-    const auto type = in.U32(4, false);
-    if (!size32 || !type) return std::nullopt;
-    Box b;
-    b.type = *type;
-    b.content = pos + 8;
-    std::uint64_t size = *size32;
-    if (size == 1) {
-      const auto high = in.U32(8, false), low = in.U32(12, false);
-      if (!high || !low) return std::nullopt;
-      size = std::uint64_t{*high} << 32 | *low;
-      b.content = pos + 16;
-    } else if (size == 0) {
-      size = end - pos;  // up to the end of the parent (of the file, at the top)
-    }
-    if (size < b.content - pos || size > end - pos) return std::nullopt;
-    b.end = pos + size;
-    return b;
-  }
-
-  const VideoBytes& file_;
-  int boxes_left_ = k_max_boxes;
-};
-
-// UTF-16 big-endian to UTF-8, up to the first zero unit.
-std::string Utf16BeToText(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t> le(bytes.begin(), bytes.end());
-  for (std::size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
-  return WideBytesToText(le);
-}
-
-// 8-bit text up to its first zero byte: UTF-8 when valid, Windows-1252 otherwise, as the photo
-// readers take it; a byte-order mark announces UTF-16.
+// QuickTime's texts: 8-bit as the photo readers take them, unless a byte-order mark announces
+// UTF-16.
 std::string Text(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
     return Utf16BeToText(bytes.subspan(2));
   }
-  const auto zero = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-  bytes = bytes.first(static_cast<std::size_t>(zero - bytes.begin()));
-  if (IsValidUtf8(bytes)) return {bytes.begin(), bytes.end()};
-  return Windows1252ToUtf8(bytes);
+  return NarrowText(bytes);
 }
 
 bool Blank(const std::string& t) {
@@ -168,16 +83,16 @@ std::string DataText(const std::vector<std::uint8_t>& c) {
 
 class MovieReader {
  public:
-  explicit MovieReader(const VideoBytes& file) : walker_(file) {}
+  explicit MovieReader(const SourceOctets& file) : walker_(file, k_max_boxes) {}
 
   std::optional<VideoMetadata> Read(std::uint64_t file_size) {
-    std::optional<Box> moov;
-    walker_.Children(0, file_size, [&](const Box& b) {
+    std::optional<Boite> moov;
+    walker_.enfants(0, file_size, [&](const Boite& b) {
       if (b.type == k_moov) moov = b;
       return !moov;
     });
     if (!moov) return std::nullopt;
-    walker_.Children(moov->content, moov->end, [&](const Box& b) {
+    walker_.enfants(moov->contenu, moov->fin, [&](const Boite& b) {
       if (b.type == k_mvhd) MovieHeader(b);
       if (b.type == k_trak && !track_done_) Track(b);
       if (b.type == k_udta) UserData(b);
@@ -192,23 +107,18 @@ class MovieReader {
     if (texts_[slot].empty() && !Blank(text)) texts_[slot] = std::move(text);
   }
 
-  void MovieHeader(const Box& b) {
-    const auto c = walker_.Prefix(b, 32);
+  void MovieHeader(const Boite& b) {
+    const auto c = walker_.debut_contenu(b, 32);
     const ByteReader in(c);
     const auto version = in.U8(0);
     if (!version) return;
-    auto u64 = [&](std::uint64_t at) -> std::optional<std::uint64_t> {
-      const auto high = in.U32(at, false), low = in.U32(at + 4, false);
-      if (!high || !low) return std::nullopt;
-      return std::uint64_t{*high} << 32 | *low;
-    };
     std::optional<std::uint64_t> created, duration;
     std::optional<std::uint32_t> timescale;
     if (*version == 1) {
-      created = u64(4);
+      created = in.U64(4, false);
       timescale = in.U32(20, false);
-      duration = u64(24);
-      if (duration == UINT64_MAX) duration.reset();
+      const auto d = in.U64(24, false);
+      if (d && *d != UINT64_MAX) duration = *d;
     } else {
       created = in.U32(4, false);
       timescale = in.U32(12, false);
@@ -221,16 +131,16 @@ class MovieReader {
     }
   }
 
-  void Track(const Box& trak) {
-    std::optional<Box> tkhd;
+  void Track(const Boite& trak) {
+    std::optional<Boite> tkhd;
     bool video = false;
     std::uint32_t entry_width = 0, entry_height = 0;
-    walker_.Children(trak.content, trak.end, [&](const Box& b) {
+    walker_.enfants(trak.contenu, trak.fin, [&](const Boite& b) {
       if (b.type == k_tkhd && !tkhd) tkhd = b;
       if (b.type == k_mdia) {
-        walker_.Children(b.content, b.end, [&](const Box& m) {
+        walker_.enfants(b.contenu, b.fin, [&](const Boite& m) {
           if (m.type == k_hdlr) {
-            const auto c = walker_.Prefix(m, 12);
+            const auto c = walker_.debut_contenu(m, 12);
             video = c.size() == 12 && Be32(c, 8) == k_vide;
           }
           if (m.type == k_minf) SampleEntrySize(m, entry_width, entry_height);
@@ -251,13 +161,13 @@ class MovieReader {
   }
 
   // The width and height of the first sample description of minf/stbl/stsd.
-  void SampleEntrySize(const Box& minf, std::uint32_t& width, std::uint32_t& height) {
-    walker_.Children(minf.content, minf.end, [&](const Box& s) {
+  void SampleEntrySize(const Boite& minf, std::uint32_t& width, std::uint32_t& height) {
+    walker_.enfants(minf.contenu, minf.fin, [&](const Boite& s) {
       if (s.type != k_stbl) return true;
-      walker_.Children(s.content, s.end, [&](const Box& d) {
+      walker_.enfants(s.contenu, s.fin, [&](const Boite& d) {
         if (d.type != k_stsd) return true;
         // version and flags, count, entry size and format, then 24 bytes before the size.
-        const auto c = walker_.Prefix(d, 44);
+        const auto c = walker_.debut_contenu(d, 44);
         const ByteReader in(c);
         const auto w = in.U16(40, false), h = in.U16(42, false);
         if (w && h && *w != 0 && *h != 0) {
@@ -270,8 +180,8 @@ class MovieReader {
     });
   }
 
-  void TrackHeader(const Box& b) {
-    const auto c = walker_.Prefix(b, 96);
+  void TrackHeader(const Boite& b) {
+    const auto c = walker_.debut_contenu(b, 96);
     const ByteReader in(c);
     const auto version = in.U8(0);
     if (!version) return;
@@ -295,8 +205,8 @@ class MovieReader {
     }
   }
 
-  void UserData(const Box& udta) {
-    walker_.Children(udta.content, udta.end, [&](const Box& b) {
+  void UserData(const Boite& udta) {
+    walker_.enfants(udta.contenu, udta.fin, [&](const Boite& b) {
       if (b.type == k_meta) {
         Meta(b);
       } else if (b.type == k_nam || b.type == k_cmt || b.type == k_des || b.type == k_day) {
@@ -313,8 +223,8 @@ class MovieReader {
 
   // A text atom of the user data: QuickTime's list of (size, language, text) entries, the first
   // non-empty one; or, as some tools write it, a 'data' box as in an item list.
-  std::string UserText(const Box& b) {
-    const auto c = walker_.Content(b, k_max_text_box);
+  std::string UserText(const Boite& b) {
+    const auto c = walker_.contenu(b, k_max_text_box);
     if (c.size() >= 16 && Be32(c, 4) == k_data) return ItemText(b);
     const ByteReader in(c);
     std::uint64_t p = 0;
@@ -329,10 +239,10 @@ class MovieReader {
   }
 
   // The first text of an item's 'data' boxes.
-  std::string ItemText(const Box& item) {
+  std::string ItemText(const Boite& item) {
     std::string text;
-    walker_.Children(item.content, item.end, [&](const Box& d) {
-      if (d.type == k_data) text = DataText(walker_.Content(d, k_max_text_box));
+    walker_.enfants(item.contenu, item.fin, [&](const Boite& d) {
+      if (d.type == k_data) text = DataText(walker_.contenu(d, k_max_text_box));
       return Blank(text);
     });
     return text;
@@ -340,20 +250,20 @@ class MovieReader {
 
   // A metadata box: an item list named by four-character codes, or by the indices of its key
   // list (QuickTime's keys, "com.apple.quicktime.creationdate"...).
-  void Meta(const Box& meta) {
+  void Meta(const Boite& meta) {
     // Inside udta it carries a version and flags; QuickTime's own in moov does not.
-    const auto first = walker_.Prefix(meta, 12);
-    std::uint64_t begin = meta.content;
+    const auto first = walker_.debut_contenu(meta, 12);
+    std::uint64_t begin = meta.contenu;
     if (first.size() >= 12 && Be32(first, 4) != k_hdlr && Be32(first, 0) == 0) begin += 4;
     std::vector<std::string> keys;
-    std::optional<Box> ilst;
-    walker_.Children(begin, meta.end, [&](const Box& b) {
-      if (b.type == k_keys && keys.empty()) keys = Keys(walker_.Content(b, k_max_keys_box));
+    std::optional<Boite> ilst;
+    walker_.enfants(begin, meta.fin, [&](const Boite& b) {
+      if (b.type == k_keys && keys.empty()) keys = Keys(walker_.contenu(b, k_max_keys_box));
       if (b.type == k_ilst && !ilst) ilst = b;
       return true;
     });
     if (!ilst) return;
-    walker_.Children(ilst->content, ilst->end, [&](const Box& item) {
+    walker_.enfants(ilst->contenu, ilst->fin, [&](const Boite& item) {
       if (item.type >= 1 && item.type <= keys.size()) {
         const std::string& key = keys[item.type - 1];
         static constexpr std::array<std::pair<std::string_view, Slot>, 4> k_keys_read = {{
@@ -418,7 +328,7 @@ class MovieReader {
     return v;
   }
 
-  BoxWalker walker_;
+  ParcoursBoites walker_;
   std::array<std::string, slot_count> texts_;
   std::uint64_t created_ = 0;
   double duration_ = 0;
@@ -427,82 +337,10 @@ class MovieReader {
   int rotation_ = 0;
 };
 
-class MemoryBytes final : public VideoBytes {
- public:
-  explicit MemoryBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::uint64_t size() const override { return bytes_.size(); }
-  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t n) const override {
-    const ByteReader in(bytes_);
-    if (offset >= in.size()) return {};
-    const auto b = in.Bytes(offset, std::min<std::uint64_t>(n, in.size() - offset));
-    return b ? std::vector<std::uint8_t>(b->begin(), b->end()) : std::vector<std::uint8_t>();
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-};
-
-class FileBytes final : public VideoBytes {
- public:
-  FileBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  std::uint64_t size() const override { return size_; }
-  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t n) const override {
-    if (offset >= size_) return {};
-    n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - offset));
-    std::vector<std::uint8_t> out(n);
-    std::size_t got = 0;
-    while (got < n) {
-      const ssize_t r =
-          pread(fd_, std::span(out).subspan(got).data(), n - got, static_cast<off_t>(offset + got));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
-    out.resize(got);
-    return out;
-  }
-
- private:
-  int fd_;
-  std::uint64_t size_;
-};
-
-bool OneOf(std::uint32_t brand, std::initializer_list<std::string_view> list) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](std::string_view b) { return FourCc(b) == brand; });
-}
-
-bool VideoBrand(std::uint32_t brand) {
-  // iso2 to iso9, 3gp4 to 3gp9 and 3g2a to 3g2c as families.
-  const std::uint32_t family = brand & 0xFFFFFF00u;
-  if (family == (FourCc("iso0") & 0xFFFFFF00u) || family == (FourCc("3gp0") & 0xFFFFFF00u) ||
-      family == (FourCc("3g20") & 0xFFFFFF00u)) {
-    return true;
-  }
-  return OneOf(brand, {"isom", "mp41", "mp42", "avc1", "M4V ", "M4VH", "M4VP", "qt  ", "mmp4",
-                       "MSNV", "XAVC", "f4v ", "dash"});
-}
-
 }  // namespace
 
 bool IsVideo(std::span<const std::uint8_t> head) {
-  const ByteReader in(head);
-  const auto size = in.U32(0, false), type = in.U32(4, false);
-  if (!size || !type) return false;
-  if (*type == k_ftyp) {
-    const auto major = in.U32(8, false);
-    if (*size < 16 || !major || IsHeif(head)) return false;
-    if (VideoBrand(*major)) return true;
-    // Sound files and still pictures in the same boxes.
-    if (OneOf(*major, {"M4A ", "M4B ", "M4P ", "crx ", "jp2 ", "avif", "avis"})) return false;
-    const std::uint64_t end = std::min<std::uint64_t>(*size, in.size());
-    for (std::uint64_t p = 16; p + 4 <= end; p += 4) {
-      if (VideoBrand(*in.U32(p, false))) return true;
-    }
-    return false;
-  }
-  return (*size == 0 || *size == 1 || *size >= 8) &&
-         OneOf(*type, {"moov", "mdat", "wide", "free", "skip", "pnot"});
+  return format_fichier(head) == FormatFichier::video;
 }
 
 std::optional<VideoMetadata> ReadVideoMetadata(const VideoBytes& file) {
@@ -510,21 +348,13 @@ std::optional<VideoMetadata> ReadVideoMetadata(const VideoBytes& file) {
 }
 
 std::optional<VideoMetadata> ReadVideoMetadata(std::span<const std::uint8_t> bytes) {
-  return ReadVideoMetadata(MemoryBytes(bytes));
+  return ReadVideoMetadata(ByteReader(bytes));
 }
 
 std::optional<VideoMetadata> ReadVideoMetadata(const std::string& file_name) {
-  // Non-blocking, so that a named pipe given as a video cannot hold the run.
-  const int fd = open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<VideoMetadata> v;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    const FileBytes file(fd, static_cast<std::uint64_t>(st.st_size));
-    if (IsVideo(file.Read(0, 64))) v = ReadVideoMetadata(file);
-  }
-  close(fd);
-  return v;
+  const auto file = FichierOctets::ouvrir(file_name);
+  if (!file || file->size() == 0 || !IsVideo(file->Read(0, 64))) return std::nullopt;
+  return ReadVideoMetadata(*file);
 }
 
 }  // namespace galerion

@@ -4,24 +4,24 @@
 // track's header (tkhd), the user data (udta) and the QuickTime metadata keys (meta/keys/ilst).
 //
 // Read in the run's own process, so a hostile file must never crash the reader, make it loop
-// or allocate without bound: boxes are read by offset, a few bytes at a time, every size is
-// checked against its parent, and the media data (mdat, gigabytes) is never read. The movie
-// box may lie at the end of the file, after the media data.
+// or allocate without bound: boxes are read by offset, a few bytes at a time (boites_isobmff.h),
+// every size is checked against its parent, and the media data (mdat, gigabytes) is never
+// read. The movie box may lie at the end of the file, after the media data.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "exif/source_octets.h"
 
 namespace galerion {
 
 // True when the bytes (the start of a file; 64 bytes hold every usual first box) begin an
 // MP4/MOV/M4V video: a 'ftyp' box naming a video brand (isom, mp42, avc1, "qt  ", M4V, 3gp...)
 // and no HEIF still-image brand, or an old QuickTime file that starts with a moov, mdat, wide,
-// free, skip or pnot box. HEIF photos and JPEG files are not videos.
+// free, skip or pnot box. HEIF photos and JPEG files are not videos (format_fichier.h).
 bool IsVideo(std::span<const std::uint8_t> head);
 
 struct VideoMetadata {
@@ -39,14 +39,8 @@ struct VideoMetadata {
   double duration = 0;  // seconds; 0 when unknown
 };
 
-// Random access to a file's bytes: the movie box may lie after gigabytes of media data.
-class VideoBytes {
- public:
-  virtual ~VideoBytes() = default;
-  virtual std::uint64_t size() const = 0;
-  // The n bytes at offset, or fewer where the file ends or cannot be read.
-  virtual std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t n) const = 0;
-};
+// The bytes of a video, read by offset: the movie box may lie after gigabytes of media data.
+using VideoBytes = SourceOctets;
 
 // The metadata of a video whose bytes `file` gives; nullopt when they hold no movie box ('moov')
 // the reader can find. What a box holds wrongly is left empty; the rest is still read.

@@ -4,22 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace galerion {
+#include "commun/texte.h"
 
-double valeur_numerique(const std::string& texte) {
-  std::size_t i = texte.find_first_not_of(" \t");
-  if (i == std::string::npos) return 0;
-  std::size_t fin = i;
-  if (fin < texte.size() && (texte[fin] == '+' || texte[fin] == '-')) ++fin;
-  bool chiffres = false;
-  while (fin < texte.size() && texte[fin] >= '0' && texte[fin] <= '9') ++fin, chiffres = true;
-  if (fin < texte.size() && texte[fin] == '.') {
-    ++fin;
-    while (fin < texte.size() && texte[fin] >= '0' && texte[fin] <= '9') ++fin, chiffres = true;
-  }
-  if (!chiffres) return 0;
-  return std::strtod(texte.substr(i, fin - i).c_str(), nullptr);
-}
+namespace galerion {
 
 int normaliser_nb_miniatures(const std::string& text5) {
   const double v = std::round(valeur_numerique(text5));

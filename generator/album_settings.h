@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "colour/schema_couleurs.h"
+
 namespace galerion {
 
 // Page format (Option1).
@@ -14,24 +16,6 @@ enum FormatPages : int {
   k_format_les_deux = 2,    // "Les deux"
 };
 
-// Background sound of the title banner (Option3).
-enum ChoixSon : int {
-  k_son_wav = 0,
-  k_son_mp3 = 1,
-  k_son_aucun = 2,
-  k_son_mid = 3,
-};
-
-struct ColourScheme {
-  std::string couleur_fond_html = "C0C0C0";   // RRGGBB, no "#"
-  std::string couleur_texte_html = "404040";  // RRGGBB, no "#"
-  std::string taille_titre = "7";             // HTML font size of the banner title, as text
-  bool fond_image = true;                     // back.gif laid under the background colour
-  std::string fichier_fond;                   // background image to copy; empty: the default
-  std::string fichier_wav;                    // chosen sounds; empty: the program's default
-  std::string fichier_mp3;
-  std::string fichier_mid;
-};
 
 struct AlbumSettings {
   std::string Titre_album = "Mes dernières vacances";
@@ -74,10 +58,6 @@ int normaliser_nb_miniatures(const std::string& text5);
 // Title-size rule: the numeric value clamped to 1..7, written with one blank before it
 // (" 7"), as the banner carries it.
 std::string normaliser_taille_titre(const std::string& taille);
-
-// Leading numeric value of a text as the window reads numbers: leading blanks skipped,
-// then an optional sign and the longest decimal number; 0 when there is none.
-double valeur_numerique(const std::string& texte);
 
 // Pages per photo of the progress: 2 for one format, 3 for both.
 int pas_par_photo(int format_pages);

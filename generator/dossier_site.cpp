@@ -7,8 +7,8 @@
 
 #include "generator/album_settings.h"
 #include "generator/fichiers_ecrits.h"
-#include "generator/program_folder.h"
-#include "generator/site_files.h"
+#include "generator/dossier_programme.h"
+#include "commun/ecriture_fichier.h"
 
 namespace galerion {
 namespace {

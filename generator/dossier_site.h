@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/run_observer.h"
+#include "generator/observateur_realisation.h"
 
 namespace galerion {
 

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "generator/adaptive_site.h"
-#include "generator/choice_frames.h"
-#include "generator/frame_outputs.h"
-#include "generator/page_formats.h"
-#include "generator/photo_names.h"
-#include "generator/site_files.h"
+#include "generator/site_adaptatif.h"
+#include "generator/cadres_choix.h"
+#include "generator/pages_cadres.h"
+#include "generator/formats_pages.h"
+#include "generator/noms_photos.h"
+#include "commun/ecriture_fichier.h"
 #include "tools/cresizer/empreinte.h"
 
 namespace galerion {

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
-#include "generator/run_context.h"
+#include "commun/registre_site.h"
+#include "commun/resultat.h"
+#include "generator/contexte_realisation.h"
 
 namespace galerion {
-
-// The site's record, at the top of the site folder.
-inline constexpr const char* k_registre_site = ".galerion-fichiers";
 
 // Every file the run described by c will write, relative to the site folder ("index.html",
 // "jpeg/IMG_0001.JPG"), for its settings and its photos' published names.

@@ -12,10 +12,10 @@
 
 #include "generator/album_settings.h"
 #include "generator/inventaire_medias.h"
-#include "generator/resizer_pool.h"
-#include "generator/result.h"
-#include "generator/run_context.h"
-#include "generator/run_observer.h"
+#include "generator/pool_redimensionneur.h"
+#include "commun/resultat.h"
+#include "generator/contexte_realisation.h"
+#include "generator/observateur_realisation.h"
 
 namespace galerion {
 

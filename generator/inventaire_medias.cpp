@@ -9,9 +9,9 @@
 
 #include "exif/heif_metadata.h"
 #include "exif/video_metadata.h"
-#include "generator/photo_names.h"
-#include "generator/raison_systeme.h"
-#include "generator/text_encoding.h"
+#include "generator/noms_photos.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

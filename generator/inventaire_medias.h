@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "generator/album_settings.h"
-#include "generator/ini_file.h"
-#include "generator/program_folder.h"
-#include "generator/raison_systeme.h"
+#include "generator/fichier_ini.h"
+#include "generator/dossier_programme.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 

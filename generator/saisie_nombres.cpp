@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commun/texte.h"
 #include "generator/album_settings.h"
 
 namespace galerion {

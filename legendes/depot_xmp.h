@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

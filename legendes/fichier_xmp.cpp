@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
 
 namespace galerion {
 namespace {

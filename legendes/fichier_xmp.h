@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "legendes/depot_xmp.h"
 
 namespace galerion {

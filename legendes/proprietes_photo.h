@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 #include "legendes/choix_legendes.h"
 #include "legendes/depot_xmp.h"
 

@@ -1,7 +1,7 @@
 #include "legendes/sources_legendes.h"
 
 #include "exif/EXIF_Read.h"
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 #include "legendes/fichier_xmp.h"
 
 namespace galerion {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
 
 namespace galerion {
 

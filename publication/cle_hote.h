@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <optional>
 
-#include "publication/empreinte.h"
+#include "commun/texte.h"
+#include "publication/hachage.h"
 
 namespace galerion {
 namespace {
@@ -152,7 +153,7 @@ std::string adresse_affichee(const Destination& d) {
       texte = "sftp://";
       break;
   }
-  if (!d.utilisateur.empty()) texte += encoder_segment(d.utilisateur) + "@";
+  if (!d.utilisateur.empty()) texte += encoder_url(d.utilisateur) + "@";
   texte += d.hote.find(':') != std::string::npos ? "[" + d.hote + "]" : d.hote;
   if (d.port != 0) texte += ":" + std::to_string(d.port);
   std::string chemin;
@@ -160,7 +161,7 @@ std::string adresse_affichee(const Destination& d) {
   while (debut < d.chemin.size()) {
     std::size_t fin = d.chemin.find('/', debut);
     if (fin == std::string::npos) fin = d.chemin.size();
-    chemin += encoder_segment(d.chemin.substr(debut, fin - debut));
+    chemin += encoder_url(d.chemin.substr(debut, fin - debut));
     if (fin < d.chemin.size()) chemin += '/';
     debut = fin + 1;
   }
@@ -177,22 +178,6 @@ std::string nom_registre(const Destination& d) {
   }
   std::string schema = adresse.substr(0, adresse.find("://"));
   return schema + "_" + lisible + "_" + hash_texte(adresse).substr(0, 12) + ".txt";
-}
-
-std::string encoder_segment(std::string_view segment) {
-  static const char* k_hexa = "0123456789ABCDEF";
-  std::string sortie;
-  for (char c : segment) {
-    const auto u = static_cast<unsigned char>(c);
-    if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~') {
-      sortie += c;
-    } else {
-      sortie += '%';
-      sortie += k_hexa[u >> 4];
-      sortie += k_hexa[u & 15];
-    }
-  }
-  return sortie;
 }
 
 }  // namespace galerion

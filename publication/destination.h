@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 
@@ -32,8 +32,5 @@ std::string adresse_affichee(const Destination& d);
 // File name of the destination's record: readable, plus a short hash so that two
 // destinations never share one.
 std::string nom_registre(const Destination& d);
-
-// Percent-encodes one path segment for a URL.
-std::string encoder_segment(std::string_view segment);
 
 }  // namespace galerion

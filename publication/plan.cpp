@@ -4,9 +4,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "generator/fichiers_ecrits.h"
-#include "generator/raison_systeme.h"
-#include "publication/empreinte.h"
+#include "commun/raison_systeme.h"
+#include "commun/registre_site.h"
+#include "publication/hachage.h"
 
 namespace galerion {
 namespace {

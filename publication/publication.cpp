@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "generator/site_files.h"
+#include "commun/ecriture_fichier.h"
 #include "publication/plan.h"
 #include "publication/registre.h"
 #include "publication/textes.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "generator/raison_systeme.h"
-#include "generator/site_files.h"
+#include "commun/raison_systeme.h"
+#include "commun/ecriture_fichier.h"
 #include "publication/cle_hote.h"
 
 namespace galerion {

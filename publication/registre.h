@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace galerion {
 

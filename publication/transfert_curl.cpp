@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "publication/cle_hote.h"
+#include "commun/texte.h"
 #include "publication/echecs_curl.h"
-#include "publication/empreinte.h"
+#include "publication/hachage.h"
 #include "publication/secrets.h"
 
 namespace galerion {
@@ -34,7 +35,7 @@ std::string encoder_chemin(const std::string& chemin) {
   while (debut <= chemin.size()) {
     std::size_t fin = chemin.find('/', debut);
     if (fin == std::string::npos) fin = chemin.size();
-    sortie += encoder_segment(chemin.substr(debut, fin - debut));
+    sortie += encoder_url(chemin.substr(debut, fin - debut));
     if (fin < chemin.size()) sortie += '/';
     debut = fin + 1;
   }

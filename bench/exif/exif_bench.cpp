@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exif/EXIF_Read.h"
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 #include "legendes/proprietes_photo.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "colour/colour_conversion.h"
-#include "colour/colour_presets.h"
-#include "colour/editor_rules.h"
-#include "colour/media_choice.h"
+#include "colour/conversion_couleurs.h"
+#include "colour/couleurs_predefinies.h"
+#include "colour/regles_editeur.h"
+#include "colour/choix_medias.h"
 
 namespace galerion {
 namespace {

@@ -1,4 +1,4 @@
-#include "colour/contrast.h"
+#include "colour/contraste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main window's colour and media buttons against a fake main window: the Option2
 // presets applied in turn, choix_couleur, and the choosers with the file dialog answered
 // by the test.
-#include "colour/controleur_couleurs.h"
+#include "app/controleur_couleurs.h"
 
 #include <QFile>
 #include <QLabel>

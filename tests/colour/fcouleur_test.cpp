@@ -1,6 +1,6 @@
 // The colour editor window on its own, against a fake main window: the load sequence, the
 // colour and size sliders, fin and the title-bar close, and the preview button.
-#include "colour/fcouleur.h"
+#include "app/fcouleur.h"
 
 #include <QDir>
 #include <QFile>

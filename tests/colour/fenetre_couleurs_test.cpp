@@ -17,7 +17,7 @@
 #include "app/dialogues.h"
 #include "app/fenetre_principale.h"
 #include "app/liaison_couleurs.h"
-#include "colour/fcouleur.h"
+#include "app/fcouleur.h"
 #include "generator/generation_run.h"
 #include "generator/reglages_ini.h"
 #include "tests/qtest_principal.h"

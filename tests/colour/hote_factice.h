@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/hote_couleurs.h"
+#include "app/hote_couleurs.h"
 
 namespace galerion {
 

@@ -1,6 +1,6 @@
 // Opening a document on the desktop, with a stand-in xdg-open on the PATH: what it reports
 // when it cannot start, when it fails at once, and when it is still running after the wait.
-#include "colour/ouvrir_document.h"
+#include "app/ouvrir_document.h"
 
 #include <QFile>
 #include <QObject>

@@ -1,6 +1,6 @@
 // The colour editor's sample site: the three pages byte for byte, where they are written,
 // and the user's own folder when the program folder cannot be written.
-#include "colour/preview_site.h"
+#include "generator/site_apercu.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "generator/page_templates.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "generator/adaptive_pages.h"
-#include "generator/adaptive_site.h"
-#include "generator/frame_outputs.h"
+#include "generator/pages_adaptatives.h"
+#include "generator/site_adaptatif.h"
+#include "generator/pages_cadres.h"
 #include "generator/generation_run.h"
-#include "generator/page_formats.h"
-#include "generator/text_encoding.h"
+#include "generator/formats_pages.h"
+#include "commun/texte.h"
 #include "montage_realisation.h"
 #include "temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/resizer_pool.h"
+#include "generator/pool_redimensionneur.h"
 
 namespace galerion {
 

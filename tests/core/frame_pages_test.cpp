@@ -1,9 +1,9 @@
 // The frame format's pages, the photo pages and the slideshow pages, byte for byte.
 #include <gtest/gtest.h>
 
-#include "generator/choice_frames.h"
-#include "generator/frame_outputs.h"
-#include "generator/photo_pages.h"
+#include "generator/cadres_choix.h"
+#include "generator/pages_cadres.h"
+#include "generator/pages_photos.h"
 
 namespace galerion {
 namespace {

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "montage_realisation.h"
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 #include "temp_dir.h"
 #include "tools/cresizer/empreinte.h"
 

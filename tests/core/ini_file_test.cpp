@@ -1,4 +1,4 @@
-#include "generator/ini_file.h"
+#include "generator/fichier_ini.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

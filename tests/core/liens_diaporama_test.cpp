@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "generator/frame_outputs.h"
-#include "generator/thumbnail_pages.h"
+#include "generator/pages_cadres.h"
+#include "generator/pages_miniatures.h"
 #include "montage_realisation.h"
 
 namespace galerion {

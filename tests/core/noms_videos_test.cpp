@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "generator/adaptive_pages.h"
-#include "generator/adaptive_site.h"
-#include "generator/choice_frames.h"
-#include "generator/photo_pages.h"
-#include "generator/thumbnail_pages.h"
+#include "generator/pages_adaptatives.h"
+#include "generator/site_adaptatif.h"
+#include "generator/cadres_choix.h"
+#include "generator/pages_photos.h"
+#include "generator/pages_miniatures.h"
 
 namespace galerion {
 namespace {

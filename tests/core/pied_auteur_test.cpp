@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/thumbnail_pages.h"
+#include "generator/pages_miniatures.h"
 
 namespace galerion {
 namespace {

@@ -1,4 +1,4 @@
-#include "generator/process_pool.h"
+#include "generator/pool_processus.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

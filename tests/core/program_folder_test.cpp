@@ -1,4 +1,4 @@
-#include "generator/program_folder.h"
+#include "generator/dossier_programme.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "generator/reglages_album.h"
+#include "generator/dernier_album.h"
 
 #include <gtest/gtest.h>
 
-#include "generator/ini_file.h"
+#include "generator/fichier_ini.h"
 #include "temp_dir.h"
 
 namespace galerion {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "generator/album_settings.h"
-#include "generator/photo_names.h"
+#include "generator/noms_photos.h"
 #include "generator/photos_trouvees.h"
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

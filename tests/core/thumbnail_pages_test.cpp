@@ -1,8 +1,8 @@
-#include "generator/thumbnail_pages.h"
+#include "generator/pages_miniatures.h"
 
 #include <gtest/gtest.h>
 
-#include "generator/text_encoding.h"
+#include "commun/texte.h"
 
 namespace galerion {
 namespace {

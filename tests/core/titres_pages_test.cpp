@@ -6,11 +6,11 @@
 #include <cctype>
 #include <functional>
 
-#include "generator/adaptive_pages.h"
-#include "generator/choice_frames.h"
-#include "generator/frame_outputs.h"
-#include "generator/photo_pages.h"
-#include "generator/thumbnail_pages.h"
+#include "generator/pages_adaptatives.h"
+#include "generator/cadres_choix.h"
+#include "generator/pages_cadres.h"
+#include "generator/pages_photos.h"
+#include "generator/pages_miniatures.h"
 #include "montage_realisation.h"
 
 namespace galerion {

@@ -1,4 +1,4 @@
-#include "generator/window_rules.h"
+#include "generator/regles_fenetre.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/process_pool.h"
+#include "generator/pool_processus.h"
 
 namespace galerion {
 namespace {

@@ -14,7 +14,7 @@
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
 #include "exif/orientation.h"
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 #include "tests/exif/dump_rows.h"
 
 namespace fs = std::filesystem;

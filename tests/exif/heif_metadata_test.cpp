@@ -12,7 +12,7 @@
 
 #include "exif/EXIF_Read.h"
 #include "exif/jpeg_captions.h"
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The title, comment and date that the photo pages receive.
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 
 #include <gtest/gtest.h>
 

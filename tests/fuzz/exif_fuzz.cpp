@@ -1,6 +1,7 @@
 // Fuzzes the EXIF reader and the caption segment readers (XMP packet, IPTC) on a whole file held
-// in memory, and the value formatting on whatever it reads. Beside the sanitizers, it checks the
-// promises the rest of the program relies on.
+// in memory, and the value formatting on whatever it reads; then the other walks of the same
+// JPEG segment walker (frame size, the resizer's segments and comment). Beside the sanitizers, it
+// checks the promises the rest of the program relies on.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +11,8 @@
 #include "exif/EXIF_Utils.h"
 #include "exif/jpeg_captions.h"
 #include "exif/orientation.h"
+#include "exif/picture_size.h"
+#include "exif/segments_jpeg.h"
 
 namespace {
 
@@ -57,5 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(utf8(iptc.CaptionAbstract));
   const int orientation = galerion::OrientationFromJpeg(bytes);
   check(orientation >= 1 && orientation <= 8);
+  if (const auto picture = galerion::StoredSizeFromJpeg(bytes)) {
+    check(picture->width > 0 && picture->height > 0);
+  }
+  // The resizer's walk gives whole segments only, in order.
+  std::uint64_t previous_end = 0;
+  for (const galerion::SegmentJpeg& s : galerion::segments_entete(bytes)) {
+    check(s.debut >= previous_end && s.fin() <= size &&
+          galerion::donnees_segment(bytes, s).size() == s.longueur - 2u);
+    previous_end = s.fin();
+  }
+  if (const auto comment = galerion::premier_commentaire(bytes)) check(comment->size() < size);
   return 0;
 }

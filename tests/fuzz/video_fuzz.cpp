@@ -1,6 +1,7 @@
 // Fuzzes the video reader on a whole file held in memory (the same box walk as on a file read by
-// offset), the brand check, and the date texts. Beside the sanitizers, it checks the promises the
-// pages rely on: UTF-8 texts of bounded size, a date in the EXIF form, a known rotation.
+// offset), the format sniffer, the HEIF item tables read by the same box walker, and the date
+// texts. Beside the sanitizers, it checks the promises the pages rely on: UTF-8 texts of bounded
+// size, a date in the EXIF form, a known rotation.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "exif/format_fichier.h"
+#include "exif/heif_metadata.h"
 #include "exif/jpeg_captions.h"
 #include "exif/video_date.h"
 #include "exif/video_metadata.h"
@@ -39,7 +42,14 @@ bool exif_date(const std::string& d) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  (void)galerion::IsVideo(bytes);
+  const galerion::FormatFichier format = galerion::format_fichier(bytes);
+  check(galerion::IsVideo(bytes) == (format == galerion::FormatFichier::video));
+  check(galerion::IsHeif(bytes) == (format == galerion::FormatFichier::heif));
+  // The item tables are read from any bytes, as the run does before it knows they are HEIF.
+  const std::uint64_t meta_end = galerion::HeifMetaEnd(bytes);
+  check(meta_end == 0 || meta_end >= 8);
+  (void)galerion::FindHeifMetadata(bytes);
+  (void)galerion::HeifUprightSize(bytes);
   if (const auto v = galerion::ReadVideoMetadata(bytes)) {
     // A text byte becomes at most three UTF-8 bytes (Windows-1252, UTF-16).
     for (const std::string* t : {&v->title, &v->comment}) check(utf8(*t) && t->size() <= 3 * size);

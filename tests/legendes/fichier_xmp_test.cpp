@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "exif/photo_properties.h"
+#include "exif/proprietes_exif.h"
 #include "legendes/choix_legendes.h"
 #include "legendes/proprietes_photo.h"
 #include "legendes/sources_legendes.h"

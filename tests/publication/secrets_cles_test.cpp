@@ -2,7 +2,7 @@
 
 #include "../core/temp_dir.h"
 #include "publication/cle_hote.h"
-#include "publication/empreinte.h"
+#include "publication/hachage.h"
 #include "publication/secrets.h"
 
 namespace galerion {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "tools/cresizer/plan_image.h"
 #include "tools/cresizer/sonde_video.h"
 

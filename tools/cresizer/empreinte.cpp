@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "tools/cresizer/segments_jpeg.h"
+#include "exif/segments_jpeg.h"
 
 namespace cresizer {
 namespace {
@@ -119,7 +119,7 @@ bool lire_tete(const std::string& chemin, TeteFichier& t) {
 }
 
 std::optional<std::string> commentaire(const TeteFichier& t) {
-  return premier_commentaire(std::span<const std::uint8_t>(t.octets.data(), t.lu));
+  return galerion::premier_commentaire(std::span<const std::uint8_t>(t.octets.data(), t.lu));
 }
 
 bool pas_plus_vieux(const EtatFichier& sortie, const EtatFichier& source) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "tools/cresizer/plan_image.h"
 
 namespace cresizer {

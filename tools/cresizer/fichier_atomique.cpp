@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 
 namespace cresizer {
 namespace {

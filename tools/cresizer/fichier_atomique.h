@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace cresizer {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 #include "tools/cresizer/source_heif.h"
 #include "tools/cresizer/source_image.h"
 #include "tools/cresizer/source_jpeg.h"

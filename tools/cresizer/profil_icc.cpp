@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tools/cresizer/segments_jpeg.h"
+#include "exif/segments_jpeg.h"
 
 namespace cresizer {
 namespace {
@@ -21,13 +21,14 @@ ProfilIcc endommage(std::string raison) {
 ProfilIcc profil_icc(std::span<const std::uint8_t> jpeg) {
   std::vector<std::span<const std::uint8_t>> morceaux;
   int total = 0;
-  for (const Segment& s : segments_entete(jpeg)) {
-    if (s.marqueur != k_app2 || s.contenu.size() < k_entete ||
-        std::memcmp(s.contenu.data(), k_signature, sizeof k_signature) != 0) {
+  for (const galerion::SegmentJpeg& s : galerion::segments_entete(jpeg)) {
+    const auto contenu = galerion::donnees_segment(jpeg, s);
+    if (s.marqueur != k_app2 || contenu.size() < k_entete ||
+        std::memcmp(contenu.data(), k_signature, sizeof k_signature) != 0) {
       continue;
     }
-    const int numero = s.contenu[sizeof k_signature];
-    const int nombre = s.contenu[sizeof k_signature + 1];
+    const int numero = contenu[sizeof k_signature];
+    const int nombre = contenu[sizeof k_signature + 1];
     if (nombre == 0 || numero == 0 || numero > nombre) {
       return endommage("morceau du profil numéroté hors de son compte");
     }
@@ -38,7 +39,7 @@ ProfilIcc profil_icc(std::span<const std::uint8_t> jpeg) {
     morceaux.resize(static_cast<std::size_t>(total));
     auto& m = morceaux[static_cast<std::size_t>(numero - 1)];
     if (!m.empty()) return endommage("morceau du profil en double");
-    m = s.contenu.subspan(k_entete);
+    m = contenu.subspan(k_entete);
     if (m.empty()) return endommage("morceau du profil vide");
   }
   if (total == 0) return {};

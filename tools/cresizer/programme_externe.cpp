@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
 #include "tools/cresizer/fichier_atomique.h"
 
 namespace cresizer {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace cresizer {
 

@@ -10,7 +10,8 @@
 #include <optional>
 #include <utility>
 
-#include "generator/raison_systeme.h"
+#include "commun/raison_systeme.h"
+#include "exif/segments_jpeg.h"
 #include "tools/cresizer/affiche_video.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/encodage_jpeg.h"
@@ -20,7 +21,6 @@
 #include "tools/cresizer/marque_lecture.h"
 #include "tools/cresizer/orientation_pixels.h"
 #include "tools/cresizer/profil_couleur.h"
-#include "tools/cresizer/segments_jpeg.h"
 #include "tools/cresizer/sonde_video.h"
 #include "tools/cresizer/source_image.h"
 #include "tools/cresizer/version_web.h"
@@ -78,7 +78,7 @@ ImageLineaire reduire(const ImageLineaire& source, int largeur, int hauteur) {
 void avertir_sur_stderr(const std::string& ligne) { std::fprintf(stderr, "%s\n", ligne.c_str()); }
 
 void avancement_sur_stderr(int pourcent) {
-  std::fprintf(stderr, "cresizer : avancement : %d\n", pourcent);
+  std::fprintf(stderr, "%s\n", galerion::ligne_avancement(pourcent).c_str());
   std::fflush(stderr);
 }
 
@@ -111,7 +111,7 @@ bool destination_permise(const std::string& destination, const EtatFichier& etat
 std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double etendue_x,
                                         double etendue_y, Dimensions grande_stockee, int droite_l,
                                         int droite_h, int orientation,
-                                        const std::vector<Sortie>& a_faire, const EtatFichier& etat,
+                                        const std::vector<galerion::SortieImage>& a_faire, const EtatFichier& etat,
                                         std::vector<std::string>& lignes) {
   std::vector<std::string> ecrites;
   const bool echange = orientation_echange_axes(orientation);
@@ -129,7 +129,7 @@ std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double ete
   // The largest size is encoded once for each kind of copy (with or without the mark).
   std::optional<galerion::Result<std::vector<std::uint8_t>>> grandes[2];
 
-  for (const Sortie& s : a_faire) {
+  for (const galerion::SortieImage& s : a_faire) {
     const Dimensions d = dimensions_sortie(droite_l, droite_h, s.largeur);
     const Dimensions ds = stockees(d);
     galerion::Result<std::vector<std::uint8_t>> octets = std::vector<std::uint8_t>{};
@@ -145,7 +145,7 @@ std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double ete
                        " » : " + octets.error());
       continue;
     }
-    const auto fichier = avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
+    const auto fichier = galerion::avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
     if (auto ecrit = ecrire_atomiquement(s.destination, fichier); !ecrit) {
       lignes.push_back(k_prefixe + ecrit.error());
     } else {
@@ -160,7 +160,7 @@ Dimensions dimensions_stockees(int droite_l, int droite_h, int orientation, int 
   return orientation_echange_axes(orientation) ? Dimensions{d.hauteur, d.largeur} : d;
 }
 
-void produire_photo(FichierSource& original, const std::vector<Sortie>& a_faire,
+void produire_photo(FichierSource& original, const std::vector<galerion::SortieImage>& a_faire,
                     const Avertir& avertir, std::vector<std::string>& lignes) {
   if (auto lu = original.lire(); !lu) {
     lignes.push_back(k_prefixe + lu.error());
@@ -199,7 +199,7 @@ void produire_photo(FichierSource& original, const std::vector<Sortie>& a_faire,
 
 // A video: the poster first (quick, and a video whose frames cannot be decoded fails before
 // a long encoding), then the web version. Probed once for both.
-void produire_video(const FichierSource& original, const std::vector<Sortie>& a_faire,
+void produire_video(const FichierSource& original, const std::vector<galerion::SortieImage>& a_faire,
                     const std::string& video, const std::function<void(int)>& avancement,
                     std::vector<std::string>& lignes) {
   const auto infos = sonder_video(original.chemin());
@@ -234,7 +234,7 @@ void produire_video(const FichierSource& original, const std::vector<Sortie>& a_
 }  // namespace
 
 std::vector<std::string> produire(const std::string& chemin_source,
-                                  const std::vector<Sortie>& sorties, const Avertir& avertir,
+                                  const std::vector<galerion::SortieImage>& sorties, const Avertir& avertir,
                                   const std::string& video,
                                   const std::function<void(int)>& avancement) {
   std::vector<std::string> lignes;
@@ -245,8 +245,8 @@ std::vector<std::string> produire(const std::string& chemin_source,
 
   // Only the state of the source and the heads of the outputs are needed to know what is
   // left to do: an unchanged album is checked without decoding anything.
-  std::vector<Sortie> a_faire;
-  for (const Sortie& s : sorties) {
+  std::vector<galerion::SortieImage> a_faire;
+  for (const galerion::SortieImage& s : sorties) {
     Destination nature = Destination::absente;
     if (!destination_permise(s.destination, etat, lignes, nature)) continue;
     // Only a regular file is read for its stamp: a link is replaced whatever it points at.
@@ -264,7 +264,7 @@ std::vector<std::string> produire(const std::string& chemin_source,
   }
   if (a_faire.empty() && video_a_faire.empty()) return lignes;
   std::stable_sort(a_faire.begin(), a_faire.end(),
-                   [](const Sortie& a, const Sortie& b) { return a.largeur > b.largeur; });
+                   [](const galerion::SortieImage& a, const galerion::SortieImage& b) { return a.largeur > b.largeur; });
 
   if (est_video(original.tete(64))) {
     produire_video(original, a_faire, video_a_faire, avancement, lignes);

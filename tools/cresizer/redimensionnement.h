@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "commun/contrat_cresizer.h"
 #include "tools/cresizer/plan_image.h"
 
 namespace cresizer {
 
-struct Sortie {
-  int largeur = 0;  // requested
-  std::string destination;
-  bool marque_lecture = false;  // a video's thumbnail: the play mark is drawn over it
-};
 
 struct Dimensions {
   int largeur = 0;
@@ -50,7 +46,7 @@ void avancement_sur_stderr(int pourcent);
 // A video source (told by its content) gives its copies from its poster frame, and, when
 // `video` names one, its web version there.
 std::vector<std::string> produire(
-    const std::string& source, const std::vector<Sortie>& sorties,
+    const std::string& source, const std::vector<galerion::SortieImage>& sorties,
     const Avertir& avertir = avertir_sur_stderr, const std::string& video = {},
     const std::function<void(int)>& avancement = avancement_sur_stderr);
 

@@ -1,27 +1,16 @@
 #include "tools/cresizer/sonde_video.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
-#include "exif/heif_metadata.h"
+#include "exif/format_fichier.h"
 #include "tools/cresizer/json_borne.h"
 #include "tools/cresizer/programme_externe.h"
 #include "tools/cresizer/source_image.h"
 
 namespace cresizer {
 namespace {
-
-// Boxes that an old QuickTime file, written before 'ftyp' existed, may begin with.
-constexpr std::array<std::string_view, 5> k_boites_quicktime{"moov", "mdat", "wide", "free",
-                                                             "skip"};
-// Still images in an ISOBMFF file that are not HEIF: AVIF is no video either.
-constexpr std::array<std::string_view, 2> k_marques_images{"avif", "avis"};
-
-std::string_view quatre(std::span<const std::uint8_t> o, std::size_t p) {
-  return {reinterpret_cast<const char*>(o.data() + p), 4};
-}
 
 const std::string* texte(const ValeurJson* v) {
   return v != nullptr && v->type == ValeurJson::Type::texte ? &v->texte : nullptr;
@@ -101,23 +90,9 @@ int InfosVideo::largeur_carree() const {
 bool InfosVideo::hdr() const { return transfert == "smpte2084" || transfert == "arib-std-b67"; }
 
 bool est_video(std::span<const std::uint8_t> tete) {
-  if (tete.size() < 12) return false;
-  const std::uint32_t taille = (std::uint32_t{tete[0]} << 24) | (std::uint32_t{tete[1]} << 16) |
-                               (std::uint32_t{tete[2]} << 8) | tete[3];
-  const std::string_view type = quatre(tete, 4);
-  if (type == "ftyp") {
-    if (taille < 16 || galerion::IsHeif(tete)) return false;
-    for (auto m : k_marques_images) {
-      if (quatre(tete, 8) == m) return false;
-    }
-    return true;
-  }
-  // A size of 0 (to the end of the file) or 1 (64-bit size follows) is valid for these.
-  if (taille != 0 && taille != 1 && taille < 8) return false;
-  for (auto b : k_boites_quicktime) {
-    if (type == b) return true;
-  }
-  return false;
+  // A sound file goes to ffprobe too, which tells that it holds no picture.
+  const galerion::FormatFichier format = galerion::format_fichier(tete);
+  return format == galerion::FormatFichier::video || format == galerion::FormatFichier::son;
 }
 
 galerion::Result<InfosVideo> lire_sonde(const std::string& chemin, std::string_view json) {

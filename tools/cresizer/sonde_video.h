@@ -1,5 +1,5 @@
-// What the resizer knows of a video: that a file is one (by its content: an ISOBMFF or
-// QuickTime file that is not a HEIF still image), and what ffprobe says of it (the first
+// What the resizer knows of a video: that a file is one (by its content, as the run tells it:
+// exif/format_fichier.h), and what ffprobe says of it (the first
 // video stream, the first audio stream, the rotation to show it with, the duration, and how
 // its colours are coded: a phone films in HDR, whose code values mean other light than
 // those of ordinary (SDR) video).
@@ -10,11 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 
 namespace cresizer {
 
-// True when the first bytes of a file are those of an MP4, MOV, M4V or 3GP file.
+// True when the first bytes of a file are those of an MP4, MOV, M4V or 3GP file, or of a sound
+// file in the same boxes.
 bool est_video(std::span<const std::uint8_t> tete);
 
 struct InfosVideo {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "exif/heif_metadata.h"
+#include "exif/format_fichier.h"
 #include "tools/cresizer/espace_nclx.h"
 
 namespace cresizer {
@@ -34,7 +34,9 @@ std::string raison_heif(const heif_error& e) {
 
 }  // namespace
 
-bool est_heif(std::span<const std::uint8_t> octets) { return galerion::IsHeif(octets); }
+bool est_heif(std::span<const std::uint8_t> octets) {
+  return galerion::format_fichier(octets) == galerion::FormatFichier::heif;
+}
 
 void SourceHeif::Liberer::operator()(heif_context* c) const { heif_context_free(c); }
 void SourceHeif::Liberer::operator()(const heif_image_handle* h) const {

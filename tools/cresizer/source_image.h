@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/plan_image.h"
 #include "tools/cresizer/profil_icc.h"

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "exif/orientation.h"
-#include "tools/cresizer/segments_jpeg.h"
+#include "exif/segments_jpeg.h"
 
 namespace cresizer {
 namespace {
@@ -25,6 +25,18 @@ bool avertissement_benin(const std::string& message) {
 }
 
 std::string dimensions(int l, int h) { return std::to_string(l) + " × " + std::to_string(h); }
+
+// Whether the file has an Adobe APP14 segment: CMYK written by Adobe's programs (and
+// everything that imitates them) stores inverted ink values.
+bool a_marqueur_adobe(std::span<const std::uint8_t> jpeg) {
+  const auto segments = galerion::segments_entete(jpeg);
+  return std::any_of(segments.begin(), segments.end(), [&](const galerion::SegmentJpeg& s) {
+    static constexpr std::uint8_t k_adobe[] = {'A', 'd', 'o', 'b', 'e'};
+    const auto contenu = galerion::donnees_segment(jpeg, s);
+    return s.marqueur == 0xEE && contenu.size() >= 12 &&
+           std::equal(std::begin(k_adobe), std::end(k_adobe), contenu.begin());
+  });
+}
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "tools/cresizer/source_image.h"
 
 namespace cresizer {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/result.h"
+#include "commun/resultat.h"
 #include "tools/cresizer/empreinte.h"
 #include "tools/cresizer/sonde_video.h"
 
