@@ -4,9 +4,9 @@
 #include <QString>
 #include <utility>
 
-#include "colour/couleurs_predefinies.h"
 #include "app/couleur_qt.h"
 #include "app/dialogue_fichier.h"
+#include "colour/couleurs_predefinies.h"
 
 namespace galerion {
 

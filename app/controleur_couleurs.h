@@ -12,8 +12,8 @@
 
 #include "app/fcouleur.h"
 #include "app/hote_couleurs.h"
-#include "colour/choix_medias.h"
 #include "app/ouvrir_document.h"
+#include "colour/choix_medias.h"
 
 class QWidget;
 

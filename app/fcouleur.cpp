@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "colour/couleurs_predefinies.h"
 #include "app/couleur_qt.h"
+#include "colour/couleurs_predefinies.h"
 #include "colour/regles_editeur.h"
 #include "generator/site_apercu.h"
 

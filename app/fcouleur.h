@@ -10,9 +10,9 @@
 
 #include <QWidget>
 
-#include "colour/conversion_couleurs.h"
 #include "app/hote_couleurs.h"
 #include "app/ouvrir_document.h"
+#include "colour/conversion_couleurs.h"
 
 class QLabel;
 class QLineEdit;

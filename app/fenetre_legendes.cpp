@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "app/modele_legendes.h"
-#include "generator/generation_run.h"
 #include "generator/dossier_programme.h"
+#include "generator/generation_run.h"
 
 namespace galerion {
 namespace {

@@ -23,12 +23,12 @@
 #include "app/liaison_couleurs.h"
 #include "app/resume_fin.h"
 #include "app/validateur_saisie.h"
+#include "generator/dossier_programme.h"
 #include "generator/dossier_site.h"
-#include "generator/generation_run.h"
 #include "generator/formats_pages.h"
+#include "generator/generation_run.h"
 #include "generator/page_templates.h"
 #include "generator/photos_trouvees.h"
-#include "generator/dossier_programme.h"
 #include "generator/saisie_nombres.h"
 
 namespace galerion {

@@ -18,9 +18,9 @@
 #include "app/controles.h"
 #include "app/dialogues.h"
 #include "generator/album_settings.h"
+#include "generator/dernier_album.h"
 #include "generator/generation_run.h"
 #include "generator/inventaire_medias.h"
-#include "generator/dernier_album.h"
 #include "generator/reglages_ini.h"
 #include "generator/regles_fenetre.h"
 

@@ -14,10 +14,10 @@
 
 #include "app/apercu_fond.h"
 #include "app/construction_outils.h"
+#include "app/couleur_qt.h"
 #include "app/fenetre_principale.h"
 #include "app/label_chemin.h"
 #include "colour/couleurs_predefinies.h"
-#include "app/couleur_qt.h"
 
 namespace galerion {
 

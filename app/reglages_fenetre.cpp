@@ -11,10 +11,10 @@
 
 #include "app/apercu_fond.h"
 #include "app/choix_dossier.h"
+#include "app/couleur_qt.h"
 #include "app/fenetre_principale.h"
 #include "app/liaison_couleurs.h"
 #include "colour/conversion_couleurs.h"
-#include "app/couleur_qt.h"
 
 namespace galerion {
 

@@ -14,16 +14,16 @@
 #include "cli/observateur_terminal.h"
 #include "cli/publication_cli.h"
 #include "colour/choix_medias.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 #include "generator/album_settings.h"
+#include "generator/dossier_programme.h"
 #include "generator/dossier_site.h"
-#include "generator/generation_run.h"
 #include "generator/formats_pages.h"
+#include "generator/generation_run.h"
 #include "generator/page_templates.h"
 #include "generator/photos_trouvees.h"
 #include "generator/pool_processus.h"
-#include "generator/dossier_programme.h"
-#include "commun/raison_systeme.h"
-#include "commun/texte.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ constexpr const char* k_usage =
     "standard.\n";
 
 constexpr const char* k_version =
-    "galerion-cli " GALERION_VERSION "\n"
+    "galerion-cli " GALERION_VERSION
+    "\n"
     "Logiciel libre sous licence GNU GPL version 3 ou ultérieure (GPL-3.0-or-later) : vous "
     "pouvez le redistribuer et le modifier ; il est fourni sans aucune garantie.\n";
 
@@ -157,8 +158,7 @@ int main(int argc, char** argv) {
       {"--duree",
        {[&](const std::string& v) {
           // Only a plain number: the text goes as it is into the slideshow's refresh delay.
-          const bool nombre =
-              !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
+          const bool nombre = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
           const double d = valeur_numerique(v);
           return nombre && d >= 2 && d <= 60 && (r.Text6 = v, true);
         },
@@ -173,8 +173,7 @@ int main(int argc, char** argv) {
         },
         "aucun, wav, mp3 ou mid"}},
       {"--fichier-son", {[&](const std::string& v) { return fichier_son = v, true; }}},
-      {"--fond",
-       {[&](const std::string& v) {
+      {"--fond", {[&](const std::string& v) {
          return (r.couleurs.fichier_fond = v, r.couleurs.fond_image = true, true);
        }}},
       {"--couleur-fond",
@@ -236,7 +235,8 @@ int main(int argc, char** argv) {
     const std::string valeur = argv[++i];
     if (!it->second.action(valeur)) {
       std::string texte = "valeur invalide pour « " + option + " » : « " + valeur + " »";
-      if (it->second.valeurs != nullptr) texte += " (valeurs possibles : " + std::string(it->second.valeurs) + ")";
+      if (it->second.valeurs != nullptr)
+        texte += " (valeurs possibles : " + std::string(it->second.valeurs) + ")";
       return erreur_usage(texte);
     }
   }
@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
     return erreur_usage("les options --photos et --web sont obligatoires");
   }
   if (std::error_code ec; !std::filesystem::is_directory(r.Dir1, ec)) {
-    return erreur_usage("le dossier des photos « " + r.Dir1 + " » n'existe pas ou n'est pas un dossier");
+    return erreur_usage("le dossier des photos « " + r.Dir1 +
+                        " » n'existe pas ou n'est pas un dossier");
   }
   if (const auto refus = refus_dossier_site(r.Dir2, r.Dir1)) return erreur_usage(*refus);
   if (!fichier_son.empty()) {

@@ -81,8 +81,9 @@ void ObservateurTerminal::fin(const Bilan& bilan) {
   }
   if (bilan.nb_live > 0) {
     const char* pl = bilan.nb_live > 1 ? "s" : "";
-    std::fprintf(s, "%zu vidéo%s de Live Photo%s laissée%s de côté (--videos-live pour les publier).\n",
-                 bilan.nb_live, pl, pl, pl);
+    std::fprintf(
+        s, "%zu vidéo%s de Live Photo%s laissée%s de côté (--videos-live pour les publier).\n",
+        bilan.nb_live, pl, pl, pl);
   }
   std::fflush(s);
   // A failure is an error message; the closing words of a run that went well are the account's.

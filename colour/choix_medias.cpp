@@ -148,7 +148,8 @@ std::optional<std::string> enregistrer_fond(const std::string& fichier, bool ima
 }
 
 std::optional<std::string> controle_fond(const std::string& fichier) {
-  const std::string debut = "L'image d'arrière-plan « " + fichier + " » ne peut pas être utilisée : ";
+  const std::string debut =
+      "L'image d'arrière-plan « " + fichier + " » ne peut pas être utilisée : ";
   if (!finit_par_extension(fichier, ".gif")) return debut + "ce n'est pas un fichier .gif";
   std::string raison;
   const int fd = ouvrir_fichier_ordinaire(fichier, raison);
@@ -156,7 +157,8 @@ std::optional<std::string> controle_fond(const std::string& fichier) {
   char signature[6] = {};
   const ssize_t n = ::read(fd, signature, sizeof signature);
   ::close(fd);
-  if (n != 6 || (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0)) {
+  if (n != 6 ||
+      (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0)) {
     return debut + "ce n'est pas une image GIF";
   }
   return std::nullopt;

@@ -87,9 +87,8 @@ bool deja_identique(const std::string& chemin, std::string_view octets) {
 
 Status ecrire_octets(const std::string& chemin, std::string_view octets) {
   if (deja_identique(chemin, octets)) return succes();
-  const int erreur = ecrire_par_temporaire(chemin, [&](int fd) {
-    return tout_ecrire(fd, octets.data(), octets.size()) ? 0 : errno;
-  });
+  const int erreur = ecrire_par_temporaire(
+      chemin, [&](int fd) { return tout_ecrire(fd, octets.data(), octets.size()) ? 0 : errno; });
   if (erreur != 0) return echec_ecriture(chemin, erreur);
   return succes();
 }
@@ -100,7 +99,8 @@ bool est_temporaire_galerion(std::string_view nom) {
   const std::string_view prefixe = k_prefixe_temporaire;
   if (nom.size() != prefixe.size() + 6 || nom.substr(0, prefixe.size()) != prefixe) return false;
   for (char ch : nom.substr(prefixe.size())) {
-    const bool alnum = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    const bool alnum =
+        (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
     if (!alnum) return false;
   }
   return true;
@@ -157,8 +157,8 @@ Status copier_fichier(const std::string& source, const std::string& destination)
     return echec("Impossible de copier « " + source + " » : " + raison_systeme(erreur_lecture));
   }
   if (erreur != 0) {
-    return echec("Impossible de copier « " + source + " » vers « " + destination + " » : " +
-                 raison_systeme(erreur));
+    return echec("Impossible de copier « " + source + " » vers « " + destination +
+                 " » : " + raison_systeme(erreur));
   }
   return succes();
 }
@@ -174,11 +174,12 @@ Status creer_dossier(const std::string& chemin) {
     }
   }
   std::error_code ec;
-  if (fs::create_directory(chemin, ec) || (::lstat(chemin.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+  if (fs::create_directory(chemin, ec) ||
+      (::lstat(chemin.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
     return succes();
   }
-  return echec("Impossible de créer le dossier « " + chemin + " » : " +
-               raison_systeme(ec ? ec : std::make_error_code(std::errc::file_exists)));
+  return echec("Impossible de créer le dossier « " + chemin +
+               " » : " + raison_systeme(ec ? ec : std::make_error_code(std::errc::file_exists)));
 }
 
 }  // namespace galerion

@@ -13,11 +13,11 @@ constexpr std::array<char16_t, 32> k_cp1252_high = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-
 std::optional<unsigned char> octet_cp1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
   for (unsigned b = 0x80; b < 0xA0; ++b) {
-    if (point_de_code_cp1252(static_cast<std::uint8_t>(b)) == c) return static_cast<unsigned char>(b);
+    if (point_de_code_cp1252(static_cast<std::uint8_t>(b)) == c)
+      return static_cast<unsigned char>(b);
   }
   return std::nullopt;
 }
@@ -141,11 +141,20 @@ std::string echapper_html(std::string_view texte) {
   out.reserve(texte.size());
   for (char c : texte) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;

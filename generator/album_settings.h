@@ -16,7 +16,6 @@ enum FormatPages : int {
   k_format_les_deux = 2,    // "Les deux"
 };
 
-
 struct AlbumSettings {
   std::string Titre_album = "Mes dernières vacances";
   std::string Dir1;  // photo folder (rep_photos)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "generator/noms_photos.h"
 #include "commun/texte.h"
+#include "generator/noms_photos.h"
 
 namespace galerion {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "generator/fichier_ini.h"
 #include "commun/raison_systeme.h"
+#include "generator/fichier_ini.h"
 
 namespace galerion {
 namespace {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "commun/resultat.h"
 #include "generator/album_settings.h"
 #include "generator/reglages_ini.h"
-#include "commun/resultat.h"
 
 namespace galerion {
 

@@ -1,9 +1,8 @@
-#include "generator/dossier_programme.h"
-
 #include <filesystem>
 #include <system_error>
 
 #include "commun/raison_systeme.h"
+#include "generator/dossier_programme.h"
 
 namespace galerion {
 

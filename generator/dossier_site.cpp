@@ -5,10 +5,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "generator/album_settings.h"
-#include "generator/fichiers_ecrits.h"
-#include "generator/dossier_programme.h"
 #include "commun/ecriture_fichier.h"
+#include "generator/album_settings.h"
+#include "generator/dossier_programme.h"
+#include "generator/fichiers_ecrits.h"
 
 namespace galerion {
 namespace {
@@ -58,11 +58,24 @@ bool nom_de_site(const std::string& nom, bool est_dossier) {
            nom == "grand" || nom == "vignettes" || nom == "videos";
   }
   static const char* const k_fichiers[] = {
-      "back.gif",       "index.html",    "framep.html",   "frame1.html",
-      "son.wav",        "son.mp3",       "son.mid",       "diaporama.html",
-      "diaporama.php",  "tour.html",     "liste.dat",     "titre.dat",
-      "album.html",     "adaptatif.css", "adaptatif.js",  "adaptatif-icone.svg",
-      "adaptatif-diaporama.js", k_registre_site,
+      "back.gif",
+      "index.html",
+      "framep.html",
+      "frame1.html",
+      "son.wav",
+      "son.mp3",
+      "son.mid",
+      "diaporama.html",
+      "diaporama.php",
+      "tour.html",
+      "liste.dat",
+      "titre.dat",
+      "album.html",
+      "adaptatif.css",
+      "adaptatif.js",
+      "adaptatif-icone.svg",
+      "adaptatif-diaporama.js",
+      k_registre_site,
   };
   if (std::find(std::begin(k_fichiers), std::end(k_fichiers), nom) != std::end(k_fichiers)) {
     return true;
@@ -160,7 +173,8 @@ std::string refus_dossier_occupe(const std::string& rep_web,
 
 std::string question_accord_dossier(const std::string& rep_web, const Bilan& bilan) {
   if (bilan.reussi || (bilan.a_remplacer.empty() && bilan.etrangers.empty())) return {};
-  std::string q = "Le dossier du site « " + rep_web + " » contient des fichiers qui ne viennent pas de Galerion.\n";
+  std::string q = "Le dossier du site « " + rep_web +
+                  " » contient des fichiers qui ne viennent pas de Galerion.\n";
   if (!bilan.a_remplacer.empty()) {
     q += "\nLa réalisation remplacerait " +
          std::string(bilan.a_remplacer.size() == 1 ? "ce fichier" : "ces fichiers") + " : " +
@@ -174,6 +188,5 @@ std::string question_accord_dossier(const std::string& rep_web, const Bilan& bil
                                  : "\nRemplacer ces fichiers et écrire le site dans ce dossier ?";
   return q;
 }
-
 
 }  // namespace galerion

@@ -1,6 +1,6 @@
-// Where a site goes. The folders the two folder lists start on, the folders that can never be a site (the photo folder, or a folder inside it),
-// and the words of a run that stops for want of the owner's word about a folder holding
-// files the program did not write.
+// Where a site goes. The folders the two folder lists start on, the folders that can never be a
+// site (the photo folder, or a folder inside it), and the words of a run that stops for want of the
+// owner's word about a folder holding files the program did not write.
 #pragma once
 
 #include <optional>
@@ -48,6 +48,5 @@ std::string refus_dossier_occupe(const std::string& rep_web,
 // The window's question after such a run, naming the files; "" when the run did not stop
 // for that.
 std::string question_accord_dossier(const std::string& rep_web, const Bilan& bilan);
-
 
 }  // namespace galerion

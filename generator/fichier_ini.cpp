@@ -7,8 +7,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
 #include "commun/texte.h"
 
 namespace galerion {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "generator/site_adaptatif.h"
+#include "commun/ecriture_fichier.h"
 #include "generator/cadres_choix.h"
-#include "generator/pages_cadres.h"
 #include "generator/formats_pages.h"
 #include "generator/noms_photos.h"
-#include "commun/ecriture_fichier.h"
+#include "generator/pages_cadres.h"
+#include "generator/site_adaptatif.h"
 #include "tools/cresizer/empreinte.h"
 
 namespace galerion {

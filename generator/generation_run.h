@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "generator/album_settings.h"
-#include "generator/inventaire_medias.h"
-#include "generator/pool_redimensionneur.h"
 #include "commun/resultat.h"
+#include "generator/album_settings.h"
 #include "generator/contexte_realisation.h"
+#include "generator/inventaire_medias.h"
 #include "generator/observateur_realisation.h"
+#include "generator/pool_redimensionneur.h"
 
 namespace galerion {
 

@@ -7,11 +7,11 @@
 #include <map>
 #include <span>
 
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 #include "exif/heif_metadata.h"
 #include "exif/video_metadata.h"
 #include "generator/noms_photos.h"
-#include "commun/raison_systeme.h"
-#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "generator/pages_photos.h"
 #include "commun/texte.h"
+#include "generator/pages_photos.h"
 
 namespace galerion {
 namespace {
@@ -84,8 +84,8 @@ int lignes_legende(const TextesPhoto& t, bool liens) {
 }
 
 std::string lien_ftp(const std::string& adresse, const std::string& nom, const char* texte) {
-  return "<a href=\"" + echapper_html(sans_blancs(adresse)) + encoder_url(nom) + "\">" +
-         texte + "</a>";
+  return "<a href=\"" + echapper_html(sans_blancs(adresse)) + encoder_url(nom) + "\">" + texte +
+         "</a>";
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ PageSite page_album_adaptatif(const RunContext& c, const std::vector<VuePhoto>& 
   for (std::size_t i = 0; i < c.photos.size(); ++i) {
     const std::string nom = encoder_url(c.nom_affiche_de(i));
     // A video's thumbnail carries the play mark; its larger copies do not, so it has no other.
-    s += "<li><a href=\"adaptatif/" + encoder_url(c.nom_page_de(i)) +
-         "\"><img src=\"vignettes/" + nom + "\" srcset=\"" +
+    s += "<li><a href=\"adaptatif/" + encoder_url(c.nom_page_de(i)) + "\"><img src=\"vignettes/" +
+         nom + "\" srcset=\"" +
          (c.est_video(i) ? srcset({{"vignettes/", k_largeur_vignette}}, nom, vues[i].taille)
                          : srcset({{"vignettes/", k_largeur_vignette}, {"jpeg/", k_largeur_jpeg}},
                                   nom, vues[i].taille)) +
@@ -162,8 +162,7 @@ PageSite page_vue_adaptative(const RunContext& c, std::size_t i,
        std::to_string(i + 1) + " / " + std::to_string(n) + "</span>" + k_bouton_diaporama +
        "</header>\n";
   if (c.est_video(i)) {
-    s += "<main class=\"photo video\">\n" +
-         lecteur_video(c, i, "../", "jpeg") + "\n";
+    s += "<main class=\"photo video\">\n" + lecteur_video(c, i, "../", "jpeg") + "\n";
   } else {
     s += "<main class=\"photo\">\n<img src=\"../jpeg/" + nom + "\" srcset=\"" + srcset_de(i) +
          "\" sizes=\"" + sizes_de(i) + "\"" + attributs_taille(vues[i].taille, k_largeur_grande) +

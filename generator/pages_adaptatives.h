@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "exif/picture_size.h"
-#include "generator/pages_photos.h"
 #include "generator/contexte_realisation.h"
+#include "generator/pages_photos.h"
 
 namespace galerion {
 

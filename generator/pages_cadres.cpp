@@ -13,10 +13,14 @@ PageSite g_framep(const RunContext& c, const std::string& premiere_page_photo) {
 
 std::string fichier_son_site(int option3) {
   switch (option3) {
-    case k_son_wav: return "son.wav";
-    case k_son_mp3: return "son.mp3";
-    case k_son_mid: return "son.mid";
-    default: return {};
+    case k_son_wav:
+      return "son.wav";
+    case k_son_mp3:
+      return "son.mp3";
+    case k_son_mid:
+      return "son.mid";
+    default:
+      return {};
   }
 }
 

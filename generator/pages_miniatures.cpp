@@ -29,14 +29,12 @@ std::string cellule(const RunContext& c, std::size_t i, bool premiere_rangee) {
   const std::string url = encoder_url(c.nom_affiche_de(i));
   const std::string original = encoder_url(c.photos.at(i));
   const std::string blanc = premiere_rangee ? " " : "";
-  const std::string lien_ftp1 =
-      r.Check5 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text1)) + original +
-                     "\">Originale (FTP)</a>" + blanc
-               : " ";
-  const std::string lien_ftp2 =
-      r.Check6 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) + original +
-                     "\">Résolution + (FTP)</a>" + blanc
-               : " ";
+  const std::string lien_ftp1 = r.Check5 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text1)) +
+                                               original + "\">Originale (FTP)</a>" + blanc
+                                         : " ";
+  const std::string lien_ftp2 = r.Check6 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) +
+                                               original + "\">Résolution + (FTP)</a>" + blanc
+                                         : " ";
   return t.cellule_lien + encoder_url(c.nom_page_de(i)) + t.cellule_image + "mini/" + url +
          t.cellule_image_fin + nom + lien_ftp1 + lien_ftp2 + t.cellule_fin;
 }

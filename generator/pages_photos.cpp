@@ -1,8 +1,8 @@
 #include "generator/pages_photos.h"
 
+#include "commun/texte.h"
 #include "exif/picture_size.h"
 #include "generator/noms_photos.h"
-#include "commun/texte.h"
 
 namespace galerion {
 
@@ -13,7 +13,8 @@ std::string lecteur_video(const RunContext& c, std::size_t i, const std::string&
       echapper_html(racine + k_dossier_videos + "/" + encoder_url(nom_video(nom)));
   std::string taille;
   if (const auto t = UprightSizeOfJpeg(c.rep_web + dossier_poster + "/" + nom)) {
-    taille = " width=\"" + std::to_string(t->width) + "\" height=\"" + std::to_string(t->height) + "\"";
+    taille =
+        " width=\"" + std::to_string(t->width) + "\" height=\"" + std::to_string(t->height) + "\"";
   }
   // Only the first bytes are fetched before a visitor presses play; without a player, a
   // plain link to the file.
@@ -43,14 +44,14 @@ PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& texte
   const std::string nom = echapper_html(c.nom_montre_de(i));
   // The FTP links name the original file as it is on the disk, letter case included.
   const std::string original = encoder_url(c.photos.at(i));
-  const std::string lien_original =
-      r.Check5 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text1)) + original +
-                     "\">Originale (FTP)</a> "
-               : " ";
-  const std::string lien_resolution =
-      r.Check6 ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) + original +
-                     "\">Résolution + (FTP)</a> "
-               : " ";
+  const std::string lien_original = r.Check5
+                                        ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text1)) +
+                                              original + "\">Originale (FTP)</a> "
+                                        : " ";
+  const std::string lien_resolution = r.Check6
+                                          ? "<br><a href=\"" + echapper_html(sans_blancs(r.Text2)) +
+                                                original + "\">Résolution + (FTP)</a> "
+                                          : " ";
   std::string texte = t.photo_entete + titre_page(nom, c.titre) + t.photo_entete_fin +
                       (r.couleurs.fond_image ? t.photo_corps_fond : t.photo_corps) +
                       r.couleurs.couleur_fond_html + t.photo_corps_fin;
@@ -62,15 +63,13 @@ PageSite page_photo(const RunContext& c, std::size_t i, const TextesPhoto& texte
   } else {
     texte += t.photo_image + encoder_url(c.nom_affiche_de(i)) + t.photo_image_fin;
   }
-  texte += t.photo_commentaire_ouvre + echapper_html(textes.commentaire) +
-           t.photo_commentaire_ferme;
+  texte +=
+      t.photo_commentaire_ouvre + echapper_html(textes.commentaire) + t.photo_commentaire_ferme;
   texte += lien_resolution + lien_original + t.photo_fin;
   return {c.rep_jpeg + c.nom_page_de(i), std::move(texte)};
 }
 
-std::string entete_titres(std::size_t nb_photos) {
-  return " " + std::to_string(nb_photos) + " ";
-}
+std::string entete_titres(std::size_t nb_photos) { return " " + std::to_string(nb_photos) + " "; }
 
 std::string ligne_titre(std::string titre) {
   for (char& ch : titre) {

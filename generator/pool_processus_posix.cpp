@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "generator/pool_processus.h"
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
+#include "generator/pool_processus.h"
 
 extern char** environ;
 
@@ -222,8 +222,7 @@ class PoolProcessus final : public ResizerPool {
 
 }  // namespace
 
-std::unique_ptr<ResizerPool> creer_pool_processus(std::string programme,
-                                                  unsigned max_simultanes) {
+std::unique_ptr<ResizerPool> creer_pool_processus(std::string programme, unsigned max_simultanes) {
   if (max_simultanes == 0) max_simultanes = std::max(1u, std::thread::hardware_concurrency());
   return std::make_unique<PoolProcessus>(std::move(programme), max_simultanes);
 }

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "generator/album_settings.h"
-#include "generator/fichier_ini.h"
-#include "generator/dossier_programme.h"
 #include "commun/raison_systeme.h"
+#include "generator/album_settings.h"
+#include "generator/dossier_programme.h"
+#include "generator/fichier_ini.h"
 
 namespace galerion {
 

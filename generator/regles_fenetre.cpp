@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
+#include "commun/texte.h"
 #include "generator/album_settings.h"
 #include "generator/dossier_programme.h"
-#include "commun/raison_systeme.h"
-#include "commun/ecriture_fichier.h"
-#include "commun/texte.h"
 
 namespace galerion {
 

@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "colour/contraste.h"
-#include "exif/proprietes_exif.h"
-#include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
 #include "commun/texte.h"
+#include "exif/proprietes_exif.h"
 #include "legendes/proprietes_photo.h"
 
 namespace galerion {
@@ -103,9 +103,9 @@ Status ecrire_site_adaptatif(const RunContext& c, bool seul, const ActionsAdapta
     vues[i].textes = textes_photo(
         c, i, lire ? proprietes_photo(source, c.reglages.legendes_etendues) : ProprietesPhoto{});
     // A video's size is its poster's, as the run made it.
-    vues[i].taille = c.est_video(i)
-                         ? UprightSizeOfJpeg(c.rep_web + k_dossier_grand + "/" + c.nom_affiche_de(i))
-                         : UprightSizeOfJpeg(source);
+    vues[i].taille =
+        c.est_video(i) ? UprightSizeOfJpeg(c.rep_web + k_dossier_grand + "/" + c.nom_affiche_de(i))
+                       : UprightSizeOfJpeg(source);
   }
 
   for (std::size_t i = 0; i < c.photos.size(); ++i) {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/pages_adaptatives.h"
-#include "generator/pool_redimensionneur.h"
 #include "commun/resultat.h"
 #include "generator/contexte_realisation.h"
+#include "generator/pages_adaptatives.h"
+#include "generator/pool_redimensionneur.h"
 
 namespace galerion {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "generator/page_templates.h"
-#include "generator/dossier_programme.h"
 #include "commun/ecriture_fichier.h"
 #include "commun/raison_systeme.h"
 #include "generator/contexte_realisation.h"
+#include "generator/dossier_programme.h"
+#include "generator/page_templates.h"
 
 namespace galerion {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "generator/album_settings.h"
 #include "commun/resultat.h"
+#include "generator/album_settings.h"
 
 namespace galerion {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 namespace {

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
 
 namespace galerion {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "commun/raison_systeme.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
 #include "publication/cle_hote.h"
 
 namespace galerion {

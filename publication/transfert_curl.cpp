@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-#include "publication/cle_hote.h"
 #include "commun/texte.h"
+#include "publication/cle_hote.h"
 #include "publication/echecs_curl.h"
 #include "publication/hachage.h"
 #include "publication/secrets.h"

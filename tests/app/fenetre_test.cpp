@@ -21,9 +21,9 @@
 
 #include "app/apercu_fond.h"
 #include "app/choix_dossier.h"
+#include "app/couleur_qt.h"
 #include "app/traductions.h"
 #include "colour/conversion_couleurs.h"
-#include "app/couleur_qt.h"
 #include "generator/formats_pages.h"
 #include "generator/page_templates.h"
 #include "outils_test.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "colour/choix_medias.h"
 #include "colour/conversion_couleurs.h"
 #include "colour/couleurs_predefinies.h"
 #include "colour/regles_editeur.h"
-#include "colour/choix_medias.h"
 
 namespace galerion {
 namespace {

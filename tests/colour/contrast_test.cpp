@@ -1,9 +1,9 @@
-#include "colour/contraste.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "colour/contraste.h"
 
 namespace galerion {
 namespace {

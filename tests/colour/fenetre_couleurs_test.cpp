@@ -15,9 +15,9 @@
 
 #include "app/apercu_fond.h"
 #include "app/dialogues.h"
+#include "app/fcouleur.h"
 #include "app/fenetre_principale.h"
 #include "app/liaison_couleurs.h"
-#include "app/fcouleur.h"
 #include "generator/generation_run.h"
 #include "generator/reglages_ini.h"
 #include "tests/qtest_principal.h"

@@ -1,7 +1,5 @@
 // The colour editor's sample site: the three pages byte for byte, where they are written,
 // and the user's own folder when the program folder cannot be written.
-#include "generator/site_apercu.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "generator/page_templates.h"
 #include "commun/texte.h"
+#include "generator/page_templates.h"
+#include "generator/site_apercu.h"
 
 namespace galerion {
 namespace {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "generator/pages_adaptatives.h"
-#include "generator/site_adaptatif.h"
-#include "generator/pages_cadres.h"
-#include "generator/generation_run.h"
-#include "generator/formats_pages.h"
 #include "commun/texte.h"
+#include "generator/formats_pages.h"
+#include "generator/generation_run.h"
+#include "generator/pages_adaptatives.h"
+#include "generator/pages_cadres.h"
+#include "generator/site_adaptatif.h"
 #include "montage_realisation.h"
 #include "temp_dir.h"
 

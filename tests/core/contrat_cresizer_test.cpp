@@ -30,16 +30,20 @@ TEST(ContratCresizer, LaLigneDeCommandeEstLueCommeElleEstEcrite) {
     std::vector<std::string> ligne;
   } cas[] = {
       {"une photo, trois tailles",
-       {"/p/a b.jpg", {{640, "/s/jpeg/A B.JPG"}, {160, "/s/mini/A B.JPG"}, {120, "/s/minia/A B.JPG"}}},
-       {"640", "/p/a b.jpg", "/s/jpeg/A B.JPG", "160", "/s/mini/A B.JPG", "120", "/s/minia/A B.JPG"}},
+       {"/p/a b.jpg",
+        {{640, "/s/jpeg/A B.JPG"}, {160, "/s/mini/A B.JPG"}, {120, "/s/minia/A B.JPG"}}},
+       {"640", "/p/a b.jpg", "/s/jpeg/A B.JPG", "160", "/s/mini/A B.JPG", "120",
+        "/s/minia/A B.JPG"}},
       {"une vidéo, sa version web et des miniatures marquées",
-       {"/p/clip.mp4", {{640, "/s/jpeg/CLIP.JPG"}, {160, "/s/mini/CLIP.JPG", true}}, "/s/videos/CLIP.MP4"},
+       {"/p/clip.mp4",
+        {{640, "/s/jpeg/CLIP.JPG"}, {160, "/s/mini/CLIP.JPG", true}},
+        "/s/videos/CLIP.MP4"},
        {"--video", "/s/videos/CLIP.MP4", "640", "/p/clip.mp4", "/s/jpeg/CLIP.JPG", "160:lecture",
         "/s/mini/CLIP.JPG"}},
-      {"la version web seule", {"/p/clip.mov", {}, "/s/videos/CLIP.MP4"},
+      {"la version web seule",
+       {"/p/clip.mov", {}, "/s/videos/CLIP.MP4"},
        {"--video", "/s/videos/CLIP.MP4", "/p/clip.mov"}},
-      {"des noms qui ressemblent à des options", {"--video", {{1, "-x"}}},
-       {"1", "--video", "-x"}},
+      {"des noms qui ressemblent à des options", {"--video", {{1, "-x"}}}, {"1", "--video", "-x"}},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.cas);
@@ -76,9 +80,9 @@ TEST(ContratCresizer, LignesMalFormees) {
 TEST(ContratCresizer, LignesDAvancement) {
   for (int p : {0, 7, 42, 100}) EXPECT_EQ(lire_ligne_avancement(ligne_avancement(p)), p);
   EXPECT_EQ(ligne_avancement(42), "cresizer : avancement : 42");
-  for (const char* l : {"cresizer : avancement : 101", "cresizer : avancement : ",
-                        "cresizer : avancement : 4a", "cresizer : avancement : 1000",
-                        "cresizer : impossible de lire « x »", "avancement : 5"}) {
+  for (const char* l :
+       {"cresizer : avancement : 101", "cresizer : avancement : ", "cresizer : avancement : 4a",
+        "cresizer : avancement : 1000", "cresizer : impossible de lire « x »", "avancement : 5"}) {
     EXPECT_FALSE(lire_ligne_avancement(l).has_value()) << l;
   }
 }

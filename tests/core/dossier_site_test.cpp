@@ -118,7 +118,9 @@ TEST(QuestionAccordDossier, NommeLesFichiersEtDitCeQuiSeraFait) {
   EXPECT_NE(q.find("Écrire le site dans ce dossier ?"), std::string::npos) << q;
   bilan.a_remplacer = {"index.html", "jpeg/A.html"};
   const std::string q2 = question_accord_dossier("/site/", bilan);
-  EXPECT_NE(q2.find("remplacerait ces fichiers : « index.html », « jpeg/A.html »."), std::string::npos) << q2;
+  EXPECT_NE(q2.find("remplacerait ces fichiers : « index.html », « jpeg/A.html »."),
+            std::string::npos)
+      << q2;
   EXPECT_NE(q2.find("Remplacer ces fichiers"), std::string::npos) << q2;
 }
 

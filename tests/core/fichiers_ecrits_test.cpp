@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 // Every file and link under a folder, relative to it, the site's record left out.
 std::set<std::string> contenu(const std::string& dossier) {
   std::set<std::string> f;
-  for (auto it = fs::recursive_directory_iterator(dossier); it != fs::recursive_directory_iterator();
-       ++it) {
+  for (auto it = fs::recursive_directory_iterator(dossier);
+       it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_directory() && !it->is_symlink()) continue;
     const std::string relatif = fs::path(it->path()).lexically_relative(dossier).generic_string();
     if (relatif != k_registre_site) f.insert(relatif);
@@ -40,14 +40,16 @@ TEST_F(FichiersDuProprietaire, NommesAvantToutEtRemplacesSeulementAvecAccord) {
   EXPECT_FALSE(bilan.reussi);
   EXPECT_EQ(bilan.a_remplacer, std::vector<std::string>{"index.html"});
   EXPECT_EQ(bilan.etrangers, std::vector<std::string>{"notes.txt"});
-  EXPECT_NE(bilan.message.find("remplacerait un fichier que Galerion n'a pas écrit : « index.html »"),
-            std::string::npos)
+  EXPECT_NE(
+      bilan.message.find("remplacerait un fichier que Galerion n'a pas écrit : « index.html »"),
+      std::string::npos)
       << bilan.message;
   EXPECT_EQ(contenu(web.str()), (std::set<std::string>{"index.html", "notes.txt"}));
   EXPECT_FALSE(fs::exists(web / k_registre_site));
   EXPECT_TRUE(pool.taches.empty());
   const std::string question = question_accord_dossier(web.str(), bilan);
-  EXPECT_NE(question.find("remplacerait ce fichier : « index.html »"), std::string::npos) << question;
+  EXPECT_NE(question.find("remplacerait ce fichier : « index.html »"), std::string::npos)
+      << question;
   EXPECT_NE(question.find("à côté de : « notes.txt »"), std::string::npos) << question;
 
   // The command line's word: a first site beside other files, but no replacing.
@@ -76,7 +78,8 @@ TEST_F(FichiersDuProprietaire, NommesAvantToutEtRemplacesSeulementAvecAccord) {
 TEST_F(FichiersDuProprietaire, CeQuiDemandeAccordDansUnDossierNeuf) {
   struct stat st {};
   ASSERT_EQ(::stat((photos / "A.JPG").c_str(), &st), 0);
-  const std::string copie = copie_tamponnee(cresizer::commentaire_sortie(cresizer::etat_fichier(st), 640));
+  const std::string copie =
+      copie_tamponnee(cresizer::commentaire_sortie(cresizer::etat_fichier(st), 640));
   const struct {
     const char* cas;
     std::function<void(const TempDir&)> preparer;
@@ -91,7 +94,8 @@ TEST_F(FichiersDuProprietaire, CeQuiDemandeAccordDansUnDossierNeuf) {
        [](const TempDir& w) { ecrire_fichier(w / "jpeg/B.html", "ma page"); },
        {"jpeg/B.html"},
        {}},
-      {"un lien planté", [](const TempDir& w) { fs::create_symlink("/etc/passwd", w / "framep.html"); },
+      {"un lien planté",
+       [](const TempDir& w) { fs::create_symlink("/etc/passwd", w / "framep.html"); },
        {"framep.html"},
        {}},
       {"un nom du programme que cette réalisation n'écrit pas",
@@ -142,17 +146,20 @@ TEST(FichiersPrevus, SontCeuxQueLaRealisationEcrit) {
          r.Option3 = k_son_mp3;
          r.diaporama = true;
        }},
-      {"sans cadre, sans fond", [](AlbumSettings& r) {
+      {"sans cadre, sans fond",
+       [](AlbumSettings& r) {
          r.Option1 = k_format_sans_cadre;
          r.couleurs.fond_image = false;
        }},
-      {"les deux, un seul cadre, minuscules", [](AlbumSettings& r) {
+      {"les deux, un seul cadre, minuscules",
+       [](AlbumSettings& r) {
          r.Option1 = k_format_les_deux;
          r.Check7 = true;
          r.Check3 = r.Check4 = false;
        }},
       {"adaptatif seul", [](AlbumSettings& r) { r.adaptatif = r.adaptatif_seul = true; }},
-      {"cadres et adaptatif, 5 par cadre", [](AlbumSettings& r) {
+      {"cadres et adaptatif, 5 par cadre",
+       [](AlbumSettings& r) {
          r.adaptatif = true;
          r.Text5 = "5";
        }},
@@ -201,7 +208,7 @@ TEST_F(FichiersDuProprietaire, LeFondDuProgrammePartQuandAucuneImageNEstChoisie)
 
 TEST(RegistreSite, GardeTousLesNomsQueLeSystemeAdmet) {
   TempDir site;
-  const std::set<std::string> chemins{"index.html", "jpeg/ÉTÉ.JPG", "jpeg/A\nB.JPG",
+  const std::set<std::string> chemins{"index.html",    "jpeg/ÉTÉ.JPG",  "jpeg/A\nB.JPG",
                                       "jpeg/100%.JPG", "jpeg/C\r.html", "jpeg/%41.JPG"};
   ASSERT_TRUE(ecrire_registre_site(site.str(), chemins).ok());
   EXPECT_EQ(lire_registre_site(site.str()), chemins);

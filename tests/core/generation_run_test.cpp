@@ -12,8 +12,8 @@
 #include <map>
 #include <set>
 
-#include "montage_realisation.h"
 #include "generator/noms_photos.h"
+#include "montage_realisation.h"
 #include "temp_dir.h"
 #include "tools/cresizer/empreinte.h"
 

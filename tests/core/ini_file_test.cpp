@@ -1,11 +1,11 @@
-#include "generator/fichier_ini.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "generator/fichier_ini.h"
 
 namespace galerion {
 namespace {

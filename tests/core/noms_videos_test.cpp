@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "generator/pages_adaptatives.h"
-#include "generator/site_adaptatif.h"
 #include "generator/cadres_choix.h"
-#include "generator/pages_photos.h"
+#include "generator/pages_adaptatives.h"
 #include "generator/pages_miniatures.h"
+#include "generator/pages_photos.h"
+#include "generator/site_adaptatif.h"
 
 namespace galerion {
 namespace {

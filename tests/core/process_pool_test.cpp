@@ -1,5 +1,3 @@
-#include "generator/pool_processus.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "generator/pool_processus.h"
 #include "temp_dir.h"
 
 namespace galerion {

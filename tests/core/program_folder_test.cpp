@@ -1,9 +1,9 @@
-#include "generator/dossier_programme.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+
+#include "generator/dossier_programme.h"
 
 namespace galerion {
 namespace {

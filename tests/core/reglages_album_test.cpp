@@ -1,7 +1,6 @@
-#include "generator/dernier_album.h"
-
 #include <gtest/gtest.h>
 
+#include "generator/dernier_album.h"
 #include "generator/fichier_ini.h"
 #include "temp_dir.h"
 

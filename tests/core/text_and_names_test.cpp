@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "commun/texte.h"
 #include "generator/album_settings.h"
 #include "generator/noms_photos.h"
 #include "generator/photos_trouvees.h"
-#include "commun/texte.h"
 
 namespace galerion {
 namespace {

@@ -1,8 +1,7 @@
-#include "generator/pages_miniatures.h"
-
 #include <gtest/gtest.h>
 
 #include "commun/texte.h"
+#include "generator/pages_miniatures.h"
 
 namespace galerion {
 namespace {

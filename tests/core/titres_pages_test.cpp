@@ -6,11 +6,11 @@
 #include <cctype>
 #include <functional>
 
-#include "generator/pages_adaptatives.h"
 #include "generator/cadres_choix.h"
+#include "generator/pages_adaptatives.h"
 #include "generator/pages_cadres.h"
-#include "generator/pages_photos.h"
 #include "generator/pages_miniatures.h"
+#include "generator/pages_photos.h"
 #include "montage_realisation.h"
 
 namespace galerion {
@@ -41,8 +41,8 @@ void verifier_metadonnees(const std::string& page) {
   const std::string bas = en_minuscules_ascii(page);
   EXPECT_EQ(compter(page, "<meta name=\"generator\" content=\"Galerion\">"), 1u) << page;
   EXPECT_EQ(compter(bas, "name=\"generator\""), 1u) << page;
-  for (const char* motif : {"album.auteur", "name=\"author\"", "dc.creator", "creasol", "vlm",
-                            "progid"}) {
+  for (const char* motif :
+       {"album.auteur", "name=\"author\"", "dc.creator", "creasol", "vlm", "progid"}) {
     EXPECT_EQ(bas.find(motif), std::string::npos) << motif;
   }
 }
@@ -79,8 +79,7 @@ TEST(TitresDesPages, ChaquePageNommeLAlbumEtGalerion) {
        },
        ""},
       {"framec00.html", [](const RunContext& c) { return n_framec(c).at(0).texte; }, "choix – "},
-      {"framec00.html unique", [](const RunContext& c) { return g_framec(c).texte; },
-       "choix – "},
+      {"framec00.html unique", [](const RunContext& c) { return g_framec(c).texte; }, "choix – "},
       {"framep.html", [](const RunContext& c) { return g_framep(c, "AUBE.html").texte; },
        "Page photo – "},
       {"jpeg/AUBE.html", [](const RunContext& c) { return page_photo(c, 0, {}).texte; },
@@ -88,8 +87,7 @@ TEST(TitresDesPages, ChaquePageNommeLAlbumEtGalerion) {
       {"tour.html", [](const RunContext& c) { return page_tour(c).texte; }, "tour – "},
       {"diaporama.php", [](const RunContext& c) { return page_diaporama_php(c).texte; },
        "Diaporama – "},
-      {"album.html", [](const RunContext& c) { return page_album_adaptatif(c, vues()).texte; },
-       ""},
+      {"album.html", [](const RunContext& c) { return page_album_adaptatif(c, vues()).texte; }, ""},
       {"adaptatif/AUBE.html",
        [](const RunContext& c) { return page_vue_adaptative(c, 0, vues()).texte; }, "Aube – "},
   };

@@ -1,10 +1,10 @@
-#include "generator/regles_fenetre.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <vector>
+
+#include "generator/regles_fenetre.h"
 
 namespace galerion {
 namespace {

@@ -66,10 +66,8 @@ TEST(BoitesIsobmff, SizesAHostileFileMayHold) {
        "mdat@0+8..20 "},
       {"size 1: a 64-bit size follows", concat({header(1, "mdat", 20), Bytes(4, 0), after}), 28,
        "mdat@0+16..20 free@20+8..28 "},
-      {"64-bit size past the parent", concat({header(1, "mdat", 1ULL << 40), Bytes(4, 0)}), 20,
-       ""},
-      {"64-bit size smaller than its header", concat({header(1, "mdat", 15), Bytes(4, 0)}), 20,
-       ""},
+      {"64-bit size past the parent", concat({header(1, "mdat", 1ULL << 40), Bytes(4, 0)}), 20, ""},
+      {"64-bit size smaller than its header", concat({header(1, "mdat", 15), Bytes(4, 0)}), 20, ""},
       {"the largest 64-bit size after another box", concat({after, header(1, "mdat", UINT64_MAX)}),
        UINT64_MAX, "free@0+8..8 "},
       {"size smaller than a header", concat({header(7, "free"), after}), 16, ""},
@@ -78,8 +76,7 @@ TEST(BoitesIsobmff, SizesAHostileFileMayHold) {
       {"a box ending exactly at the parent's end", concat({after, box("udta", {1, 2})}), 18,
        "free@0+8..8 udta@8+8..18 "},
       {"a header cut in its size field", Bytes{0, 0, 0}, 3, ""},
-      {"a 64-bit size cut short", Bytes{0, 0, 0, 1, 'm', 'd', 'a', 't', 0, 0, 0, 0, 0, 0}, 14,
-       ""},
+      {"a 64-bit size cut short", Bytes{0, 0, 0, 1, 'm', 'd', 'a', 't', 0, 0, 0, 0, 0, 0}, 14, ""},
       {"a size past the bytes is for the parent to judge", header(4096, "moov"), 8192,
        "moov@0+8..4096 "},
   };
@@ -102,7 +99,7 @@ TEST(BoitesIsobmff, ChildrenStayInsideTheirParentAtEveryCut) {
     std::uint64_t last_end = 0;
     // Each level in order, nested levels within their parent, whatever the cut leaves.
     std::function<void(std::uint64_t, std::uint64_t)> level = [&](std::uint64_t debut,
-                                                                   std::uint64_t fin) {
+                                                                  std::uint64_t fin) {
       std::uint64_t previous = debut;
       parcours.enfants(debut, fin, [&](const Boite& b) {
         EXPECT_EQ(b.debut, previous);

@@ -1,6 +1,4 @@
 // The title, comment and date that the photo pages receive.
-#include "exif/proprietes_exif.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "exif/EXIF_Read.h"
 #include "exif/orientation.h"
+#include "exif/proprietes_exif.h"
 
 namespace {
 

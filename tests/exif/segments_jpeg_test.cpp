@@ -38,7 +38,7 @@ std::string walk(const Bytes& bytes, ReglesSegments regles) {
 
 const Bytes k_soi = {0xFF, 0xD8};
 const Bytes k_app0 = segment(0xE0, {'J', 'F', 'I', 'F'});  // at 2, ends at 10
-const Bytes k_sof0 = segment(0xC0, {8, 0, 48, 0, 64, 1});   // 10 bytes
+const Bytes k_sof0 = segment(0xC0, {8, 0, 48, 0, 64, 1});  // 10 bytes
 
 TEST(SegmentsJpeg, EachReaderKeepsItsRulesOnBrokenHeaders) {
   const struct {
@@ -54,8 +54,8 @@ TEST(SegmentsJpeg, EachReaderKeepsItsRulesOnBrokenHeaders) {
        "E0@2 C0@11 E0@23 | fin@31"},
       {"length 0: the next marker is looked for in the length field",
        concat({k_soi, {0xFF, 0xE1, 0, 0}}), "E1@2 | image@4", "| fin@2", "| fin@2", "| fin@2"},
-      {"length 1", concat({k_soi, {0xFF, 0xE1, 0, 1, 0}}), "E1@2 | image@5", "| fin@2",
-       "| fin@2", "| fin@2"},
+      {"length 1", concat({k_soi, {0xFF, 0xE1, 0, 1, 0}}), "E1@2 | image@5", "| fin@2", "| fin@2",
+       "| fin@2"},
       {"a segment cut by the end of the bytes", concat({k_soi, k_app0, {0xFF, 0xE1, 0, 0x40, 1}}),
        "E0@2 E1@10 | fin@76", "E0@2 | fin@10", "E0@2 E1@10 | fin@76", "E0@2 | fin@10"},
       {"FF D8 and FF 00 where a marker should be",

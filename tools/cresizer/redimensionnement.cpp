@@ -111,8 +111,8 @@ bool destination_permise(const std::string& destination, const EtatFichier& etat
 std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double etendue_x,
                                         double etendue_y, Dimensions grande_stockee, int droite_l,
                                         int droite_h, int orientation,
-                                        const std::vector<galerion::SortieImage>& a_faire, const EtatFichier& etat,
-                                        std::vector<std::string>& lignes) {
+                                        const std::vector<galerion::SortieImage>& a_faire,
+                                        const EtatFichier& etat, std::vector<std::string>& lignes) {
   std::vector<std::string> ecrites;
   const bool echange = orientation_echange_axes(orientation);
   auto stockees = [echange](Dimensions d) {
@@ -199,9 +199,9 @@ void produire_photo(FichierSource& original, const std::vector<galerion::SortieI
 
 // A video: the poster first (quick, and a video whose frames cannot be decoded fails before
 // a long encoding), then the web version. Probed once for both.
-void produire_video(const FichierSource& original, const std::vector<galerion::SortieImage>& a_faire,
-                    const std::string& video, const std::function<void(int)>& avancement,
-                    std::vector<std::string>& lignes) {
+void produire_video(const FichierSource& original,
+                    const std::vector<galerion::SortieImage>& a_faire, const std::string& video,
+                    const std::function<void(int)>& avancement, std::vector<std::string>& lignes) {
   const auto infos = sonder_video(original.chemin());
   if (!infos) {
     lignes.push_back(k_prefixe + infos.error());
@@ -234,8 +234,8 @@ void produire_video(const FichierSource& original, const std::vector<galerion::S
 }  // namespace
 
 std::vector<std::string> produire(const std::string& chemin_source,
-                                  const std::vector<galerion::SortieImage>& sorties, const Avertir& avertir,
-                                  const std::string& video,
+                                  const std::vector<galerion::SortieImage>& sorties,
+                                  const Avertir& avertir, const std::string& video,
                                   const std::function<void(int)>& avancement) {
   std::vector<std::string> lignes;
   auto ouverte = FichierSource::ouvrir(chemin_source);
@@ -264,7 +264,9 @@ std::vector<std::string> produire(const std::string& chemin_source,
   }
   if (a_faire.empty() && video_a_faire.empty()) return lignes;
   std::stable_sort(a_faire.begin(), a_faire.end(),
-                   [](const galerion::SortieImage& a, const galerion::SortieImage& b) { return a.largeur > b.largeur; });
+                   [](const galerion::SortieImage& a, const galerion::SortieImage& b) {
+                     return a.largeur > b.largeur;
+                   });
 
   if (est_video(original.tete(64))) {
     produire_video(original, a_faire, video_a_faire, avancement, lignes);

@@ -13,7 +13,6 @@
 
 namespace cresizer {
 
-
 struct Dimensions {
   int largeur = 0;
   int hauteur = 0;
