@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background preview box (Picture2): a white box that shows the chosen page colour or
 // background image with the word "TITRE" printed at its top-left corner.
 #pragma once

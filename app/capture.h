@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture mode of the program (galerion --capture): opens the window, brings it to one
 // scene (a standard dialog, the colour editor, a run under way or finished) and saves a
 // picture of it, so that the look of every part can be checked on a virtual screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box whose caption wraps onto several lines when the room is narrow, so that the
 // long captions of the window still read whole at 1024 × 768 or with larger fonts. The
 // caption stays the check box's text.

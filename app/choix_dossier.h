@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder selectors. A place list (Drive1, Drive2) offers where a Linux user starts from:
 // the root, the home folder, the pictures folder and the mounted volumes; its field shows the
 // chosen folder's path and takes a path typed or pasted there. A folder list (Dir1, Dir2)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the main window's sections and their layout. Layouts, not coordinates:
 // the window fits 1024 × 768 and stays tidy when enlarged or with larger fonts.
 #include <QButtonGroup>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers that make the window's controls with their object names and captions, so
 // every section is built the same way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls, each named after its control in the window's design. Qt object
 // names are the same names, so tests find them; elements of a control array are named with
 // their index after an underscore: Option1_0..Option1_2, Option2_0..Option2_10,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's colour and media buttons: the Option2 presets with maj_couleur, the
 // custom-colour button choix_couleur, the background chooser choix_fond and the sound
 // chooser Choix_audio with the Option3 group. The window forwards its clicks here and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window colour values (BBGGRR) as Qt colours and back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-open dialog of the window's choosers, sized so that its title and its columns
 // (name, size, type, date) read whole.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window asks of the user and of the desktop: a message box, a yes/no
 // question, a short text and opening a document in the desktop's browser. Tests answer through a
 // fake.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One generation run started from the window: the core's GenerationRun on a worker thread,
 // its observer calls turned into signals that reach the window's thread queued, so the
 // window stays responsive without pumping events and never touches a widget from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One publication started from the window: the core's publier() on a worker thread, its
 // observer calls turned into signals that reach the window's thread queued.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fcouleur, the colour editor ("Personnalisation des couleurs"): a modeless window with sliders for
 // the page background and text colours and for the title size. Every move updates at once its
 // sample box, the main window's title box and preview, and the ColourScheme that the next

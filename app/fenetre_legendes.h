@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption window "Légendes des photos": the photos of the chosen folder with a thumbnail
 // each and their title and comment as the next run would publish them, with the source of
 // each. Typing a title or comment and saving writes it into the photo's sidecar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window "galerion": the numbered sections the user fills in order, the folder
 // displays, the message line, the run's progress bar with its stop button and the launch,
 // help and quit buttons. It keeps the values the controls do not show (the colour scheme and chosen

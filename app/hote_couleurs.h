@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the colour editor and the media choosers need of the main window: the values it
 // owns (ColourScheme, the program folder, the album title, Check1, the Option2 and Option3
 // selections) and the few controls they paint (Text3, Picture2, Label1, Label18, Label19).

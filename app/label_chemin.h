@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label for a folder path: a path too long for the room shows its start and its end
 // around "…", so the folder's own name stays readable; the tooltip gives the whole path.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's side of the colour code: gives the colour editor and the media
 // choosers the window's values and controls (HoteCouleurs), forwards the clicks of
 // section 5 (Option2, choix_couleur, choix_fond) and section 8 (Option3, Choix_audio), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // galerion: the window program.
 #include <QApplication>
 #include <cstdio>

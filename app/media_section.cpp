@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sections 5 (background colours and image) and 8 (background sound): their controls,
 // captions and defaults. What a click on them does (the colour presets, the colour editor,
 // the file choosers) belongs to the colour code, which connects itself to these controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photos of a folder with their thumbnails and captions, for the caption window. Only the
 // names are listed at once; a photo's captions and thumbnail are made in the background the
 // first time the view asks for them, so a folder of ten thousand photos opens at once and fills

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file or a folder with the desktop's application for it (the browser for a page,
 // the file manager for a folder), through xdg-open. xdg-open may start, then find no browser:
 // its failure comes after the call, so it is reported through a function, on the caller's

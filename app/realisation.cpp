@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window side of a run: the launch button disables the controls the run depends on,
 // shows the progress bar with its stop button and starts the run on its worker; the run's reports
 // arrive queued on the window's thread; at the end the controls come back and a failure is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last album's choices: which controls are saved in data.ini (one line each in the
 // table below), how each kind of control is written and read back, and the previews
 // brought in line with the restored colour scheme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a run, under the message line: how many photos the site holds, the photos
 // left out with their reason, why the run stopped early, and two buttons: "Voir le site"
 // opens the site's entry page in the browser, "Ouvrir le dossier" the site's folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section "10 - Publication" of the main window: the address and user of the destination, a
 // password field with "Retenir le mot de passe" (the desktop's keyring), "Publier le site",
 // the progress (files and bytes sent, files sent again, current file) with "Arrêter", and the

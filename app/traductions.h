@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in French: the buttons and labels of the standard dialogs (file chooser,
 // message boxes, text question) come from Qt's translations, which Debian ships in
 // qt6-translations-l10n. The program speaks French whatever the desktop's language.

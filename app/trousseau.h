@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's keyring, where "Retenir le mot de passe" keeps a publication password
 // (libsecret, the Secret Service of GNOME Keyring or KWallet). Behind this interface so that
 // the window is tested without a keyring, and so that no password ever goes to a file.

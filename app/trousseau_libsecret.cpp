@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyring through libsecret. No Qt header here: glib's and Qt's keywords clash.
 #include <gio/gio.h>
 #include <libsecret/secret.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text box's validator from a rule of the core: it lets through only what the rule says
 // can still become a valid value; correcting the value is done when editing ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // galerion-cli: the album generation from the command line, with the window's defaults, so
 // that the same choices give the same site as the window.
 #include <unistd.h>

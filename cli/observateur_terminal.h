@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What galerion-cli shows of a run. On a terminal, one line that keeps being redrawn: a bar,
 // the share done and the photos finished; otherwise (a log) a line every tenth of the way.
 // The steps' messages ("création miniature 25") only with --detail. Messages and warnings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // galerion-cli's publishing: the options --publier, --accepter-cle, --certificat and
 // --limite-debit, the password's sources (environment, ~/.netrc, terminal) and the progress
 // of the sending on the terminal.

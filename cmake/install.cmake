@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installed layout: the whole program folder under lib/galerion, launchers on bin, and a
 # desktop entry with its icon so the program shows in the desktop's menu.
 set(galerion_libdir "${CMAKE_INSTALL_LIBDIR}/galerion")

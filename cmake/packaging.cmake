@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack --config build/release/CPackConfig.cmake` (README). The program
 # folder lands in /usr/lib/galerion, read-only like any installed program; the libraries it
 # needs are found by dpkg-shlibdeps from the binaries themselves. Qt's platform plugin and

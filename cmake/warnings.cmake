@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target carries the warning set; each target links it.
 add_library(galerion_warnings INTERFACE)
 target_compile_options(galerion_warnings INTERFACE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media choosers' rules: what the file-open dialog shows for each kind of file (title,
 // filter, starting folder), and how a chosen file is recorded. The sound goes by the
 // selected Option3 button; under "aucun" the file's extension picks the kind and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readability of text on its background, as the accessibility guidelines measure it (WCAG
 // 2): the relative luminance of a colour, the contrast ratio of two colours, and the shade
 // of a text colour that keeps a chosen ratio with its background. Only the lightness of the

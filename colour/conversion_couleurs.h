@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours in their two forms. The window holds a colour as an integer whose hexadecimal
 // digits read 00BBGGRR (red in the low byte); the pages hold it as the text RRGGBB, red
 // first, ready to follow a "#". The same colour in the two forms has red and blue swapped:

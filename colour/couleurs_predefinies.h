@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed colour choices of the main window (the Option2 buttons). Buttons 0 to 8 set a
 // plain page background with dark grey text, button 9 ("fichier d'arrière-plan") lays the
 // background image under a white page, button 10 ("couleurs personnalisées") keeps the

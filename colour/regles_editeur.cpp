@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "colour/regles_editeur.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour editor's rules without its window: the slider ranges, the size rule (the
 // title size as the banner carries it and the point size of the sample box), and the
 // slider values and texts that show a ColourScheme (the editor's load and maj_couleur).

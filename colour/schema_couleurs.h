@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours, title size, background image and sounds of an album (ColourScheme), as the
 // window shows them and the pages use them, with their defaults; and the banner's sound
 // choice (Option3). The colour rules work on this record alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resizer's contract: what the run asks of cresizer and what cresizer says back, built
 // and read by the same code on both sides. A job is one photo or video decoded once for
 // every copy it needs; its command line is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the site's files. Every file goes to a new temporary file of its folder (short
 // name of fixed length, exclusive creation) that is renamed over its final name: a failure
 // (full disk) never leaves a half-written file or destroys the previous one, and a link

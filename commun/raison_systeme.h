@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's reason for a failed file or process operation, in French, so that every
 // message the user reads is in one language.
 #pragma once

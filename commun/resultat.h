@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Result of an operation that can fail in an expected way: a value, or a French message
 // that names the failing file or folder and the system's reason. Exceptions never cross
 // the core's interface; failures travel as these values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text as the site stores it. The program holds text as UTF-8, and every page and data file
 // of the site is written in UTF-8. Windows-1252 remains for reading older files.
 #pragma once

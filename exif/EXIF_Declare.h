@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF_Declare: the records that one read of a JPEG file yields (ExifData and its parts).
 // Positions are byte indices into the file; offsets inside the EXIF block are counted from
 // the TIFF header, as the file stores them. An empty vector stands for "absent": a list the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF_Read: turns one JPEG file into an ExifData record: its header segments, its first EXIF
 // APP1 segment, the directories IFD0 and IFD1 (with the thumbnail), Exif, GPS and Interop,
 // each entry's value bytes put into little-endian component order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF_Utils: the byte, type and text routines of the EXIF reader, and the display text of a
 // tag's value. Texts are returned as UTF-8.
 #pragma once

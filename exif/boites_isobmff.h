@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boxes of an ISO base media file (the format of MP4, QuickTime's MOV and HEIF photos):
 // each box a 32-bit size, a four-character type, then its content, which for some types is
 // boxes again. One walker for the HEIF and video readers: every header is read through the

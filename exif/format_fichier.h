@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What kind of file a photo or video is, told by its first bytes and never by its name: the
 // run, the caption window and the resizer all ask here, so that they agree on every file.
 // An ISO base media file says what it holds by the brands of its first box ('ftyp'): a HEIF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIF files (the HEIC photos of phones) for the metadata readers: the Exif and XMP items of
 // the file's 'meta' box, found through its item list (iinf) and item locations (iloc), and
 // given to the JPEG readers as the APP1 segments a JPEG would hold them in, so that titles,

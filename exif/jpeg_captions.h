@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG_Captions: the caption-bearing segments of a JPEG header beside EXIF, read with the same
 // distrust as the EXIF reader: the XMP packet of an APP1 segment ("http://ns.adobe.com/xap/1.0/")
 // and the IPTC record of a Photoshop APP13 segment ("Photoshop 3.0", 8BIM resource 0x0404).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture orientation stored by the camera (EXIF Orientation, tag 0x0112 of IFD0), for
 // tools that only need to turn a photo upright and not the rest of the EXIF reader.
 #pragma once

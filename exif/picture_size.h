@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size of the picture a JPEG holds, read from its frame header (SOF segment), and the
 // size it is shown at once turned upright by its EXIF orientation. Pages need it to tell the
 // browser each image's proportions before the image arrives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photo properties for the pages: the title (XPTitle), comment (XPComment) and capture date
 // (DateTimeOriginal) of a photo, as UTF-8 text. Empty texts for what the file does not hold
 // or what could not be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header segments of a JPEG file: after the start-of-image marker (FF D8), segments made of
 // a marker (FF, then a byte naming it), a big-endian 16-bit length that counts itself, and
 // data, up to the image data. One walker for every reader of a JPEG header here (EXIF, the

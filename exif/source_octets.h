@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes every reader of exif/ reads, from a file or from memory, through one checked door.
 // A reader asks for bytes at a position and gets those that exist: fewer, or none, where the
 // source ends, never a byte past it. Positions are 64-bit so that a base plus a 32-bit offset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates of videos in the form the pages show for photos ("AAAA:MM:JJ HH:MM:SS"). Videos state
 // their date either as text (ISO 8601, as phones write it, with or without a time zone) or as
 // seconds since 1904-01-01 UTC in their movie header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an MP4, MOV or M4V video says of itself, for the pages: its title, comment and date,
 // the size it is shown at and its length. Read from the boxes of the file (ISO base media
 // format, of which QuickTime's is the ancestor): the movie header (mvhd), the first video

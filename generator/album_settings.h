@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's choices for one album (AlbumSettings, ColourScheme), named after the window
 // controls they come from, with the window's design defaults. The window and galerion-cli
 // fill the same record, so the same choices give the same site.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choice frames: the left-hand column of thumbnails of the frame format. Numbered frames of
 // nb_miniatures thumbnails chained by "précédentes"/"suivantes" links (n_framec), or one
 // frame with every thumbnail (g_framec). Thumbnails are in minia/, links open the photo

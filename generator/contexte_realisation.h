@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page writers of one run read: the settings snapshot, the values the run derived
 // from them at its start, the photo list and the folders. Built once by the run.
 #pragma once

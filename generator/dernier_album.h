@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last album's choices, kept from one start to the next in data.ini beside the two FTP
 // addresses: section "album", one key per window control (named after the control:
 // "Titre_album", "Check7", "Option1"...) or colour-scheme value ("couleur_fond_html",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder (chemin_appli): the folder of the running executable, where the other
 // programs (cresizer) and the delivered data files lie. Found through the executable's own
 // path, never through the current directory.

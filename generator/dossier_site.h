@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a site goes. The folders the two folder lists start on, the folders that can never be a
 // site (the photo folder, or a folder inside it), and the words of a run that stops for want of the
 // owner's word about a folder holding files the program did not write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows-style INI file: "[section]" lines followed by "key=value" lines, written in
 // UTF-8; a file that is not valid UTF-8 is an older one in Windows-1252 and is read as such
 // (and turned into UTF-8 when rewritten). The program keeps its settings (data.ini) in one. Section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of a site that the program wrote, so that a run never replaces one of the
 // owner's files unasked. A run knows before it writes anything which files it will write
 // (fichiers_prevus); the site keeps the list of those it was allowed to write in a hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which page formats a run writes. The frame and frameless formats come from Option1 (one
 // of them, or both); the adaptive format is a choice of its own that goes with either, or
 // stands alone, in which case neither of the others is written (their photo pages in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GenerationRun: one press of the launch button. Turns the photos of the photo folder into
 // the whole site in the output folder, in a fixed order of steps, reporting the message
 // line, the progress and the end to its observer. Runs on whichever thread calls executer();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a photo folder holds for a run: its photos (JPEG, HEIF) and its videos (MP4, MOV,
 // M4V), each told by its content rather than its name, and the motion parts of Live Photos
 // (a MOV beside a photo of the same name), which are not listed unless asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photo names. nom_affiche is the name the site gives a photo: the name of its copy (the file
 // name, with "jpg" for a HEIF extension .heic, .heif or .hif and for a video's .mp4, .mov or
 // .m4v, since every copy is a JPEG and a video's copies show its poster) cut after its first

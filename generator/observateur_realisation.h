@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a generation run tells whoever started it: the message line, the progress, warnings
 // and the end. The window forwards these to its controls through queued signals;
 // galerion-cli prints them. Calls come from the thread that runs the generation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/page_templates.h"
 
 #ifndef GALERION_AUTEUR_EMAIL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed HTML and PHP fragments from which every generated page is assembled. Writers
 // join them with the run's values by plain concatenation; blanks inside them count, so the
 // texts are kept byte for byte. Fragments are ASCII; accented words are HTML entities.

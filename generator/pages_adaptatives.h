@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages of the adaptive format ("adaptatif"): the album page album.html (a grid of square
 // thumbnails that fills any width) and one photo view per photo in the folder adaptatif/
 // (the photo as large as the screen allows, its caption, previous / next / index links).

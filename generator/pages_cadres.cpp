@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/pages_cadres.h"
 
 #include "generator/saisie_nombres.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame format's pages and the slideshow pages: index.html (the title banner above the
 // frame page), framep.html (choice frame on the left, first photo page on the right),
 // frame1.html (the album title, optional links back and to the slideshow, background sound),

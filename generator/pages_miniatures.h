@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frameless format: numbered thumbnail pages of eight photos (two rows of four) and the
 // start page page00.html with the album title and a link to every thumbnail page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photo pages: one page per photo in the jpeg folder (file name, title, date, the 640-pixel
 // copy, the comment and the optional FTP links), and the slideshow's title list titre.dat.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window and the CLI say of a photo folder before a run: how many photos and videos
 // it holds, and how many Live Photo motion parts will not be published.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resizer pool on POSIX: each job starts the resizer program with posix_spawn (never
 // through a shell, so no file name can change what runs), its standard error captured for
 // the report.

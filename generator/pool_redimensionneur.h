@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The images of a run are made by the separate resizer program, several at a time. One job
 // per photo: the resizer decodes the photo once and writes every size the album needs
 // (largest first). The pool bounds how many run at once; the run waits for all of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file data.ini: the two FTP link addresses (Text1, Text2), the only choices
 // kept from one start to the next. It lives in the program folder; when that folder cannot
 // be written (an installed program), it lives in the user's configuration folder instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules of the main window that do not depend on widgets: the page-format choice, the starting
 // places of the folder lists, a path typed into them and the readability of a chosen folder. The
 // window applies them to its controls; tests check them here.

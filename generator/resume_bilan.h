@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the end of a run shows: how many photos the site holds, the photos left out with
 // their reason, and why the run stopped when it did not finish.
 #pragma once

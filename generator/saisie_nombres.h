@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two number boxes of the window: thumbnails per choice frame (Text5, a whole number
 // from 4 to 32) and seconds per slideshow photo (Text6, from 2 to 60, decimals allowed).
 // While typing, a box accepts only what can still become such a number; when editing ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adaptive format's part of a run: the extra image sizes of each photo's resizer job,
 // and everything else it writes (album.html, index.html when it is the only format, the
 // photo views in adaptatif/, the stylesheet and script copied from the program folder, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour editor's preview: a three-page sample site (title banner, one choice frame,
 // one photo page) written with the current colours next to a fixed part shipped in the
 // program folder's web-test/ (index.html, minia/MMGP0070.JPG, JPEG/IMGP0070.JPG). An

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice among a photo's caption sources: for each of the title, the comment and the date,
 // the first source that holds a non-empty value, in a fixed order.
 //   title:   sidecar dc:title, XPTitle, the video's title, embedded dc:title, IPTC ObjectName,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Légendes (captions): the title, comment and date of a photo, taken from wherever people's
 // tools write them (EXIF, XMP in the photo or in a ".xmp" sidecar file beside it, IPTC), and
 // written back into the sidecar by the caption window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XMP store on Exempi. The toolkit under Exempi keeps global state (namespace registry,
 // error slot), so every call goes through one lock.
 #include <exempi/xmp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sidecar file of a photo: "NAME.ext.xmp" beside it (the name darktable and digiKam use),
 // else "NAME.xmp". The caption window writes only "NAME.ext.xmp" and never the photo itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run asks of a photo or a video: its title, comment and date for the pages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "legendes/sources_legendes.h"
 
 #include "exif/EXIF_Read.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption a photo holds, source by source, as read and before any choice: the EXIF
 // tags, the IPTC record and the XMP packet of the photo's header, and its sidecar file. A video
 // (MP4, MOV, M4V, told by its content) holds its own title, comment and date instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What to do with an SFTP server's host key, given what ~/.ssh/known_hosts says about it:
 // a known key passes; an unknown key passes only when the user accepted exactly its
 // fingerprint (and is then recorded); a changed key never passes.

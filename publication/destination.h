@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a site is published: a ftp://, ftps:// or sftp:// address with the user and the
 // folder in it ("sftp://marie@exemple.fr:2222/www/album/"). "ftps" means explicit TLS (the
 // FTP port, then AUTH TLS), the form hosts offer today.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a failed libcurl operation means to the publisher: libcurl's code, refined by the FTP
 // server's last reply code or by the SFTP status in libcurl's error text when the code is a
 // general one. Whether the failure is a passing one follows from the result (reprises.h).

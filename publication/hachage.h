@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Content hashes of the site's files and fingerprints of SSH host keys, as OpenSSH shows
 // them ("SHA256:" and the unpadded base64 of the key's SHA-256).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a publication does: the site's files compared with the record of what arrived give
 // the files to send (new or changed) and the files to remove (sent earlier, gone from the
 // site). Files go in an order that never lets a page link to a missing image: images, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One publication of a site folder to a destination: the plan against the record, the
 // sending in order, the record rewritten as files arrive, removals last. The record never
 // names a file that did not arrive, so a stopped or failed publication is completed by the

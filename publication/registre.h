@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of what arrived at one destination: for each file the program sent, its size
 // and content hash. Kept on the user's machine (XDG state folder), one record per
 // destination, rewritten whole through a temporary file. It only ever holds files that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What follows a failed operation on the server. A passing failure (the connection cut, a
 // time-out, a busy server) is tried again after a growing pause, on a fresh connection when
 // the old one may be broken, while the other connections carry on; a refusal (password,

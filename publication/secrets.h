@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the password comes from when none is typed in the window: the environment variable
 // GALERION_MOT_DE_PASSE, else the user's ~/.netrc (machine, login, password, default), else
 // the terminal without echo. The password is only ever held in memory.

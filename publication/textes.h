@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The French texts of a publication's failures and warnings, one place for all of them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link to the server, behind the core's own small interface so that what to send, in
 // which order and what a failure means are tested with a fake; the real one speaks libcurl
 // (transfert_curl.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer through libcurl: FTP, explicit FTPS (ftp:// with TLS required, which is what
 // "ftps://" means here) and SFTP, one connection kept for every file of a publication.
 #pragma once

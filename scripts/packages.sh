@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages of the project, shared by scripts/demo and scripts/test.
 # Sourced, not run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time per file of the EXIF reader (file read included) and of the photo properties, over a
 // folder of JPEG files: by default the real camera files of the shared corpus. Also shows how
 // much of each file the reader loads, since it should read only the header segments.

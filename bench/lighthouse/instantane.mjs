@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lighthouse snapshot (accessibility, best practices) of a page after a click: for a photo
 // view that has no address of its own, such as a lightbox opened from a thumbnail.
 //   node instantane.mjs URL SELECTEUR SORTIE.json

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fabrique les fonds d'écran de data/back/ : textures claires, raccordables en mosaïque
 # (bruit flouté avec -virtual-pixel tile), où un texte sombre (#404040) reste lisible.
 # Paquet Debian : imagemagick. Le résultat est versionné ; à relancer seulement pour le changer.

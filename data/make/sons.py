@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fabrique les sons livrés : wav.don, mp3.don, mid.don et les exemples de data/audio/.
 
 WAV et MP3 sont synthétisés par sox (cordes pincées, cloches), le MP3 encodé par lame ; les

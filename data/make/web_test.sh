@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fabrique les deux images fixes du site de prévisualisation des couleurs (data/web-test/) à
 # partir d'une photo de l'album d'exemple : la photo en 640 pixels et sa miniature en 120.
 # Les trois pages HTML de ce site sont écrites par le programme au moment de la

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up values, data.ini, the control rules and the folder choice.
 #include <QApplication>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption window on the offscreen platform: what it lists and from which source, typing
 // and saving into the sidecar, a sidecar that cannot be written, a folder of 10,000 photos, the
 // thumbnails of HEIF photos and videos made by the resizer (and the resizers stopped), and the

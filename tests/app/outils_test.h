@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: a fake for the dialogs, a temporary program folder and
 // helpers that click and find controls by their names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Section "10 - Publication": the password's sources and when it is asked for, the host-key
 // question, the keyring, the progress with the files sent again, the stop, and the account
 // forgotten when the site changes, with an in-memory server behind the transfer seam.

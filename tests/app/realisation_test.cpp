@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run started from the window: the controls it turns off and on, what it reports, its
 // failure, closing the window during it, and the site it writes, which must be the one
 // galerion-cli writes with the same choices.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The floors of the house, checked: a folder includes only from the folders below it.
 
     commun  ->  exif  ->  legendes, colour (rules)  ->  generator, publication  ->  app, cli

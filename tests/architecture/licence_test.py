@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every source file of the program carries its licence in one SPDX line: at the top, or
 just under a script's #! line. Source files are the C++ files, the CMake files and the
 scripts (Python, shell, JavaScript modules, and any file that starts with #!). The files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-free colour rules: conversion between the two colour forms, the Option2
 // presets, the editor's slider and size rules, and the media choosers' recording rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's colour and media buttons against a fake main window: the Option2
 // presets applied in turn, choix_couleur, and the choosers with the file dialog answered
 // by the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour editor window on its own, against a fake main window: the load sequence, the
 // colour and size sliders, fin and the title-bar close, and the preview button.
 #include "app/fcouleur.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour and media buttons inside the real main window: a preset, the colour editor and
 // the choosers clicked as the user clicks them (the file dialog answered by the test), and
 // the next run's site carrying what was chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window reduced to what the colour editor and the media choosers touch, recording
 // what they paint.
 #pragma once

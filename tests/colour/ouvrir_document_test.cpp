@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a document on the desktop, with a stand-in xdg-open on the PATH: what it reports
 // when it cannot start, when it fails at once, and when it is still running after the wait.
 #include "app/ouvrir_document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour editor's sample site: the three pages byte for byte, where they are written,
 // and the user's own folder when the program folder cannot be written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adaptive format in the core: which formats a choice means, the names in addresses, the
 // size of the copies, what its pages say, and what a run writes with it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A resizer pool that runs nothing: it records the jobs and ends them when asked, as
 // succeeded or failed, so the run's pages and bookkeeping can be checked without images.
 #pragma once

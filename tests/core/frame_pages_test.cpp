@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame format's pages, the photo pages and the slideshow pages, byte for byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the slideshow is made, the start page and the title banner lead to it; otherwise no
 // page links to a slideshow that is not there.
 #include <gtest/gtest.h>

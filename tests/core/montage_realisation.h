@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run with everything around it for the core tests: a program folder with the delivered
 // files, a photo folder, an empty site folder, an observer that keeps what it is told, and a
 // resizer pool that runs nothing.

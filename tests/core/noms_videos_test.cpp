@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A video is named on its pages by its own name ("CLIP") or its title, never by the name of
 // its JPEG poster ("CLIP.JPG"), which only appears in addresses.
 #include <gtest/gtest.h>

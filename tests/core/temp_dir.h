@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary folder removed at the end of the test, with small file helpers.
 #pragma once
 

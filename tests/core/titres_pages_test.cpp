@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every page says of itself: a <title> that carries the album's title (escaped, or
 // "Album photo" when there is none), and metadata naming Galerion as the generator with no
 // placeholder author.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures: each is told in one French line naming the file, the exit status is not 0, no
 // destination is created and an existing one is left as it was, and no temporary file is
 // left behind.

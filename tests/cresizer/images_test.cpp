@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the resizer writes: exact sizes, every kind of source, the EXIF orientation, no
 // metadata, and a picture as good as a reference resize by ImageMagick.
 #include <gtest/gtest.h>

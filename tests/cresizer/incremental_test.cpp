@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re-runs: an output made from the same photo with the same width is kept as it is; any
 // change of the photo (touched, edited, replaced) or of the width makes it again.
 #include <fcntl.h>

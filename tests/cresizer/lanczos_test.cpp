@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampler on its own: weights, position of the output samples, flat and linear
 // pictures, the channels of a row kept apart, and the light tables around it.
 #include "tools/cresizer/lanczos.h"

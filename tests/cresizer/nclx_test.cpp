@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIF colours given by code points (an 'nclx' box) instead of a profile: what the resizer
 // does for each, with the real colour engine. The expected light comes from the published
 // RGB-to-RGB matrices and curves, not from the engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the resizer's tests: a scratch folder, starting the built program and the
 // reference tools, making source photos, decoding outputs, comparing pictures.
 #pragma once

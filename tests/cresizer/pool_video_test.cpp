@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's process pool with videos: the command line it gives the resizer (web version,
 // play mark), and the progress lines, told as they come and kept out of the report.
 #include <gtest/gtest.h>

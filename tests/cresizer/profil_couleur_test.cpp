@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules around the colour engine, with a fake engine: which photos go through it, what
 // a profile that cannot be used leaves, and how its rows reach the resampler.
 #include "tools/cresizer/profil_couleur.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour profiles: photos in Adobe RGB, Display P3 or a grey of another curve come out in
 // sRGB, as LittleCMS converts them at full size; an sRGB photo and one without a profile give
 // the same copy; a damaged profile gives a warning and the copy of a photo without one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HDR clips as phones film them (HLG or PQ transfer, BT.2020 primaries, 10 bits), made here
 // by ffmpeg from a pattern of known colours: the web version and the poster come out as
 // BT.709 video with the colours of the same pattern filmed in SDR, not grey and washed out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built cresizer on videos made by ffmpeg here (short, small): the web version copied or
 // encoded as it must be, upright and within 1280 px, the poster not black, the play mark on
 // marked copies only, the stamp that makes a re-run start nothing, unreadable videos refused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video rules of the resizer that need no ffmpeg: telling a video by its content, reading
 // ffprobe's JSON, the plan of the web version, the poster's choice and the play mark.
 #include <gtest/gtest.h>

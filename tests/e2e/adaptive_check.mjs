@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adaptive format in Debian's headless chromium, as visitors on a phone, a tablet, a
 // laptop and a desktop see it: nothing scrolls sideways, the grid has its columns, the photo
 // is whole on the screen with its caption, the browser picks the right copy, swipe / arrow

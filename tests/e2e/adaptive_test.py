@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The adaptive format end to end: galerion-cli writes an album of the sample photos and of
 photos whose names hold accents and characters that mean something in an address, beside the
 frame format, and a 1,000-photo album alone; both are served over HTTP on 127.0.0.1 and

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens pages of a generated site in Debian's headless chromium and checks what a visitor
 // would see: every frame loads, every image decodes, no request fails. Takes a screenshot of
 // each page.

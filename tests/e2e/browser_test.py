@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The generated sites in a real browser: headless Chromium opens the entry pages, a thumbnail
 page, a photo page and the slideshow (served by php -S) of a site in each format."""
 import os

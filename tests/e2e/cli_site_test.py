@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end checks of galerion-cli with the real resizer: whole sites made from the sample
 photos, and the bad inputs a user meets (clear French message, nothing lost)."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """galerion-cli tried as an attacker and as a careless user would: links planted in the site,
 long and colliding names, photos taken out or damaged between runs, hostile names served to a
 browser, concurrent runs, a killed run. Originals and files outside the site are compared byte

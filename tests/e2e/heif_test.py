@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """HEIC photos as phones make them, end to end: HEIC files encoded here from the sample JPEGs
 with heif-enc (EXIF kept), one turned by an 'irot' box with EXIF Orientation 6 beside it as
 phones write both, one with an embedded colour profile, ones whose colours are given by an

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A site made of photos with accented, spaced and URL-significant names, visited in headless
 Chromium as served by three kinds of host started here on 127.0.0.1 (Apache 2.4 with PHP and
 AddDefaultCharset UTF-8, PHP's own server, a static server that sends no charset) and opened

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into an empty prefix and makes a one-photo album with the installed
 # command: the launcher on bin/ must find the program folder, its resizer and its templates.
 set -eu

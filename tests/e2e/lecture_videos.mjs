@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the video of each given page in Debian's headless chromium, as a visitor pressing
 // play would (sound muted), and reports for each page what the player reached. Prints one
 // JSON object on stdout: {URL: {poster, pret, debut, fin, largeur, hauteur, erreur}}, where

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Captions written each way by other tools (exiftool writes them here: XMP in the photo, IPTC,
 a .xmp sidecar, a camera's fixed ImageDescription, the XP tags) reach the photo pages, titre.dat
 and the slideshow served by PHP, escaped; with --legendes-xp-seules the pages are those of the

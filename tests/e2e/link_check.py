@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Vérifie les liens d'un site généré : chaque href ou src interne doit mener à un fichier.
 
 Usage : link_check.py DOSSIER_DU_SITE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's headless chromium as the browser checks open it: a fresh profile, nothing fetched
 // from outside, French. Exits with status 2 when the browser cannot start.
 import fs from 'node:fs';

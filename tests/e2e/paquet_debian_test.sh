@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder, checks what it holds and declares, has
 # lintian and appstreamcli check it, then unpacks it, makes its program folder read-only as
 # an installed one is, and makes an album with the unpacked galerion-cli as a normal user.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A copy of the program folder whose resizer notes each start in a journal before doing its
 work: how the end-to-end tests see that a second run starts no resizer."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Publishing with galerion-cli against real servers started here: vsftpd (plain FTP and
 explicit TLS with a self-signed certificate) and OpenSSH's sshd (SFTP, host key and user key
 made here). What arrives is compared with the site, the servers' own logs say what was sent,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A TCP relay of the tests' own, between the publisher and a local server, that puts the
 network's hiccups in the way:
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Servers the end-to-end tests start themselves on 127.0.0.1: a free port, the wait until it
 listens, and a server run for the length of a `with` block."""
 import contextlib

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real FTP, FTPS and SFTP servers for the publishing tests and the benchmark: vsftpd and
 OpenSSH's sshd started in the foreground on 127.0.0.1 high ports with configuration files
 written here, stopped by arreter(). They log in a test user (created when missing, given a

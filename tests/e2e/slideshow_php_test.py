@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The slideshow for real: a generated site served by PHP's built-in server, diaporama.php
 fetched with every kind of image number, with every PHP message switched on."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Essaie link_check.py et browser_check.mjs sur un petit site fait à la main.
 
 Le site imite un site généré : pages en UTF-8 qui le déclarent, noms de fichiers accentués

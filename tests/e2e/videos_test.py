@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A folder as a phone gives it, end to end: HEIC and JPEG photos, a .jpg that is HEIF, an
 H.264 MP4 without faststart (with a title and a creation time), an HEVC MOV with a 90° display
 matrix, a 4K clip and a Live Photo pair, all made here with heif-enc and ffmpeg. Every photo

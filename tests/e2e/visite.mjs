@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Visits a generated site in Debian's headless chromium as a visitor would: opens the start
 // pages, follows every link that stays inside the site (frames included), and records for
 // each page it reached the text of every frame, its images and whether each loaded. Prints

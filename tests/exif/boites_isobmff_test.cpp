@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one box walker of the HEIF and video readers: box sizes a hostile file may hold (0, 1,
 // 64-bit, smaller than a header, past the parent), boxes that overlap their parent, every cut of
 // a file, and the budget that bounds the headers read.

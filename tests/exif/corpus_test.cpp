@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real camera files against the dumps of an independent tool: every entry of IFD0, IFD1, Exif,
 // GPS and Interop must have the same tag, type, count, value bytes and value field.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries of an ExifData as rows of the corpus dump format, shared by exif_dump and the
 // corpus test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // exif_dump FILE...: prints what the EXIF reader finds in each file, one line per entry in the
 // corpus dump format, so that any file can be compared with an independent tool by hand.
 #include <cstdio>

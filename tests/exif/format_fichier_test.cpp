@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one format sniffer: what the run, the caption window and the resizer are told of a file
 // by its first bytes, beyond the video and HEIF brand tables of their own tests.
 #include "exif/format_fichier.h"

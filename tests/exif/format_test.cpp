@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display texts of tag values, and the Windows UTF-16 texts.
 #include <gtest/gtest.h>
 

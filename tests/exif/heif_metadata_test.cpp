@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EXIF and XMP items of HEIF files reach the JPEG readers: hand-made files for each layout
 // of the item tables that phones and tools write, and for the faults a hostile file holds.
 #include "exif/heif_metadata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-made JPEG headers for the reader's tests: a TIFF block written at offsets the test
 // chooses, in either byte order, wrapped in segments.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XMP packet and IPTC record of a JPEG header, and the EXIF caption tags, on hand-made
 // bytes: the faults a real file does not show (truncation, lengths past the end, split
 // Photoshop segments) and each character set.

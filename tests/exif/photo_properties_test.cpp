@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title, comment and date that the photo pages receive.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader on hand-made files: both byte orders, the segment scan, the thumbnail, and the
 // faults a real file rarely shows (truncation, offsets past the end, loops, bad types).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one JPEG segment walker under each reader's rules: the broken headers on which the rules
 // part ways, every cut of a header, and the resizer's comment segment written and read back.
 #include "exif/segments_jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one byte source: reads at positions a crafted file can name (up to 2^64 - 1) give
 // "absent", never a byte past the end; a file is read by position, never blocks on a named pipe,
 // and gives fewer bytes once it has shrunk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video dates in the form the pages show: ISO 8601 texts as phones and tools write them, and the
 // movie header's seconds since 1904, both in the local time of a zone with summer time.
 #include "exif/video_date.h"

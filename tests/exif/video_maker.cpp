@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/exif/video_maker.h"
 
 #include <sys/wait.h>

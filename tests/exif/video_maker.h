@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Videos for the tests, made at run time by ffmpeg from its test pattern (64x48, 0.2 s), and a
 // temporary folder to hold them.
 #pragma once

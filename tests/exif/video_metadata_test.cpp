@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video reader: files made by ffmpeg as phones and tools lay them out (QuickTime and MP4,
 // the movie box first or last, user data, item lists, QuickTime keys, rotation), and hand-made
 // boxes for what a real file does not show (sizes 0, 1, too large or too small, truncation,

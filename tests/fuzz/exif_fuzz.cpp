@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the EXIF reader and the caption segment readers (XMP packet, IPTC) on a whole file held
 // in memory, and the value formatting on whatever it reads; then the other walks of the same
 // JPEG segment walker (frame size, the resizer's segments and comment). Beside the sanitizers, it

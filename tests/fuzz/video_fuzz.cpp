@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the video reader on a whole file held in memory (the same box walk as on a file read by
 // offset), the format sniffer, the HEIF item tables read by the same box walker, and the date
 // texts. Beside the sanitizers, it checks the promises the pages rely on: UTF-8 texts of bounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order in which a photo's caption sources are taken, what counts as empty, and the XMP
 // date in the EXIF form.
 #include "legendes/choix_legendes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption source of every real file of the shared corpus, as the reader extracts it,
 // against what exiftool reported for it (donnees/corpus_legendes.tsv, made once by
 // donnees/faire_attendus_corpus.py). Values that both sides leave empty or that are a camera's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sidecar files with the real Exempi, checked with the real exiftool: what the caption window
 // writes, exiftool reads back; what exiftool writes in the forms other programs use, the
 // program reads; a foreign sidecar keeps the rest of its content. And the run's choice between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captions of videos: their own title, comment and date (made by ffmpeg), the sidecar file
 // in its usual place before them, and a video told by its content whatever its extension.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What libcurl's failures mean: the codes, the FTP replies and the SFTP statuses met with
 // real servers, and the ones a real server rarely shows on demand.
 #include "publication/echecs_curl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server in memory behind the transfer interface: what the publisher sent, renamed, listed
 // and removed, with failures and stops planned by the test. A connection that breaks stays
 // broken until the publisher asks for a fresh one, as a real one does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New tries after a passing failure, the temporaries a failure leaves, and the account.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small site with every kind of file and a publisher on the fake server; the pauses before
 // new tries are noted, never slept.
 #pragma once

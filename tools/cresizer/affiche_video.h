@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A video's poster: a frame of its first seconds that is not black (a clip often opens on
 // a dark frame, or a fade), decoded and turned upright by ffmpeg and handed over as raw
 // RGB samples, for the resampler to make the copies as it does for a photo.

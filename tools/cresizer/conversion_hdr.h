@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HDR video brought to the web's SDR. A phone films in HDR (HLG or PQ transfer, BT.2020
 // primaries, 10 bits); browsers and the web version's 8-bit H.264 expect BT.709. Read as if
 // they were BT.709, HDR code values look grey and dim and their colours are off, so such a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Incremental re-runs. An output is kept (not made again) when it exists, is not older than
 // its source, and carries the comment that this resizer writes into every output: the
 // requested width and a digest of what it was made from (source size, modification time to

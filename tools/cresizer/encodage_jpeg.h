@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodes an output picture: quality 85, 4:2:0 chroma (one plane for grayscale), optimised
 // Huffman tables, and nothing but the picture: no EXIF, no GPS, no thumbnail, no profile.
 #pragma once

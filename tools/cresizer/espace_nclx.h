@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of a HEIF photo described by code points (an 'nclx' colour box, as phones
 // write it) instead of an ICC profile: which RGB space its numbers are in. The YUV-to-RGB
 // matrix is libheif's business (it hands over RGB): no matrix is applied here, only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an output so that it is never seen half-made: the bytes go to a hidden temporary
 // file in the destination's own folder (same file system, so the rename is atomic) and the
 // file is renamed over the destination only once complete. A failure leaves any previous

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small JSON reader for what ffprobe prints about a video. The text comes from a program
 // that read a file of unknown origin, so nothing is taken on trust: the caller bounds its
 // length, nesting stops at a fixed depth, and any malformed text gives "absent".

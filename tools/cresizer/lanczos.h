@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Separable Lanczos-3 resampling of pictures in linear light. Each output sample is centred
 // on its own position in the source (centre-to-centre mapping), and the window widens with
 // the reduction so that downscaling never aliases. Fixed-point arithmetic: integer sums may

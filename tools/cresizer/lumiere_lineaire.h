@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sRGB samples to linear light and back, by tables: the sRGB transfer curve, which is also
 // the curve of a photo without a colour profile.
 #pragma once

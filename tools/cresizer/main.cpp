@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cresizer: writes a photo, or a video's poster, scaled to the widths asked, as JPEG files,
 // and a video's web version; what it is asked and what it answers is its contract
 // (commun/contrat_cresizer.h). Exit status 0 when every output was written (or was already

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play mark drawn over a video's thumbnails, so that a visitor sees which thumbnails are
 // videos: a white triangle pointing right in a translucent dark disc, centred, its size in
 // proportion to the picture's short side, edges antialiased.

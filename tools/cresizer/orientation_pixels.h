@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a plane upright according to the EXIF Orientation (1 to 8) that the camera stored.
 #pragma once
 

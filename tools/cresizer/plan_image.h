@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resizer's pictures in memory. A decoded photo and an output are planes of 8-bit
 // samples (grey, RGB or CMYK, interleaved). Between the two the picture is resampled in
 // linear light: samples proportional to the light, where a mean of samples is the mean of

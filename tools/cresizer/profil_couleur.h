@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour profiles. A photo whose embedded profile is not sRGB (Adobe RGB from a camera,
 // Display P3 from a phone, a printer's CMYK...) has its colours converted to linear sRGB
 // light before it is resampled, with the perceptual intent; a photo without a profile, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour profiles read and applied by LittleCMS 2.
 #include <lcms2.h>
 

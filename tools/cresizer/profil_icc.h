@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ICC colour profile embedded in a JPEG: split across APP2 segments that begin
 // "ICC_PROFILE\0", each numbered (1 to n) and telling n, to be joined in their order. A HEIF
 // photo without a profile may describe its colours by code points instead, kept in the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting ffprobe and ffmpeg from the resizer. Videos are read and encoded by Debian's
 // ffmpeg programs rather than by linking its libraries: a hostile video is then decoded in a
 // process that holds nothing of the run and can be killed at any time, and the libraries'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One start of the resizer: every size asked of one photo. The photo is decoded once, at the
 // scale that suits the largest size to make, and brought to linear sRGB light; that size is
 // made first, and each smaller one is made from it in memory, so a photo costs one decode

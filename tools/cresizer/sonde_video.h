@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the resizer knows of a video: that a file is one (by its content, as the run tells it:
 // exif/format_fichier.h), and what ffprobe says of it (the first
 // video stream, the first audio stream, the rotation to show it with, the duration, and how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HEIF reader of the resizer (HEIC photos of phones): the primary image of the file,
 // decoded by libheif with the image's own transforms (irot, imir, clap) applied, so that the
 // EXIF orientation such a file also carries is not applied a second time. The embedded ICC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A source photo as the resizer sees it: the file, opened once, its state taken for the
 // incremental rule, then read whole; and one reader per image format (source_jpeg.h,
 // source_heif.h), chosen by the file's content, never by its name. Every reader gives the

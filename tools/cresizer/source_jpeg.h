@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG reader of the resizer: the header of a file's bytes, then the picture decoded at
 // a reduced scale (the DCT-domain shrink of libjpeg-turbo, which skips most of the decoding
 // work). Every failure is a French message naming the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A video's web version: H.264 (yuv420p) and AAC in MP4, index at the front (faststart) so
 // that a browser starts playing before the whole file has come, at most 1280 px on the long
 // side, upright. A video that already fits is copied stream for stream (remuxed), never
