@@ -46,6 +46,8 @@ grep -q '^License: GPL-3+$' "$tmp/racine/usr/share/doc/galerion/copyright" ||
 grep -q '<project_license>GPL-3.0-or-later</project_license>' \
   "$tmp/racine/usr/share/metainfo/fr.galerion.Galerion.metainfo.xml" ||
   echec "les métadonnées AppStream ne donnent pas la licence"
+grep -q 'GPL-3.0-or-later' "$tmp/racine/usr/lib/galerion/aide.htm" ||
+  echec "la page d'aide ne donne pas la licence"
 if command -v lintian >/dev/null 2>&1; then
   lintian --tag-display-limit 0 "$deb" >"$tmp/lintian.log" 2>&1 || true
   if grep -q '^E:' "$tmp/lintian.log"; then
