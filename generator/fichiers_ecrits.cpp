@@ -12,7 +12,7 @@
 #include "generator/formats_pages.h"
 #include "generator/noms_photos.h"
 #include "commun/ecriture_fichier.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {

@@ -26,7 +26,7 @@
 #include "commun/texte.h"
 #include "generator/pages_miniatures.h"
 #include "legendes/proprietes_photo.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {

@@ -15,7 +15,7 @@
 #include "montage_realisation.h"
 #include "generator/noms_photos.h"
 #include "temp_dir.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 #include <fcntl.h>
 #include <unistd.h>
