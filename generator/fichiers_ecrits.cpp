@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "commun/ecriture_fichier.h"
+#include "exif/empreinte_copie.h"
 #include "generator/cadres_choix.h"
 #include "generator/formats_pages.h"
 #include "generator/noms_photos.h"
 #include "generator/pages_cadres.h"
 #include "generator/site_adaptatif.h"
-#include "tools/cresizer/empreinte.h"
 
 namespace galerion {
 namespace {

@@ -27,7 +27,7 @@
 #include "generator/pages_photos.h"
 #include "generator/site_adaptatif.h"
 #include "legendes/proprietes_photo.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {

@@ -11,7 +11,7 @@
 #include "generator/dossier_site.h"
 #include "montage_realisation.h"
 #include "temp_dir.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {

@@ -16,7 +16,7 @@
 #include "generator/noms_photos.h"
 #include "montage_realisation.h"
 #include "temp_dir.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "tests/cresizer/outils.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 #include "tools/cresizer/json_borne.h"
 
 namespace cresizer_test {

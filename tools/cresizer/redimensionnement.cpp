@@ -14,7 +14,7 @@
 #include "commun/raison_systeme.h"
 #include "exif/segments_jpeg.h"
 #include "tools/cresizer/affiche_video.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 #include "tools/cresizer/encodage_jpeg.h"
 #include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/lanczos.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "commun/resultat.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 #include "tools/cresizer/plan_image.h"
 #include "tools/cresizer/profil_icc.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commun/resultat.h"
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 #include "tools/cresizer/sonde_video.h"
 
 namespace cresizer {

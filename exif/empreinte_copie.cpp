@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/cresizer/empreinte.h"
+#include "exif/empreinte_copie.h"
 
 #include <fcntl.h>
 #include <unistd.h>
