@@ -278,8 +278,9 @@ class TransfertCurl final : public Transfert {
     code_ftp_ = 0;
     if (code == CURLE_OK) return {};
     IssueTransfert issue;
-    issue.reponse = derniere_reponse_.empty() ? std::string(erreur_.data()) : derniere_reponse_;
-    if (issue.reponse.empty()) issue.reponse = curl_easy_strerror(code);
+    // The server's own reply is worth showing; libcurl's and libssh2's texts are English and
+    // the French reason says the same.
+    issue.reponse = derniere_reponse_;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code_ftp_);
     const std::string texte = erreur_.data();
     if (cle_) {
@@ -290,7 +291,10 @@ class TransfertCurl final : public Transfert {
       return issue;
     }
     issue.nature = nature_echec_curl(code, code_ftp_, texte, sftp());
-    if (sftp() && issue.reponse != texte && !texte.empty()) issue.reponse = texte;
+    // A failure the reason cannot name keeps libcurl's code, for whoever looks into it.
+    if (issue.reponse.empty() && issue.nature == NatureEchec::autre) {
+      issue.reponse = "code libcurl " + std::to_string(static_cast<int>(code));
+    }
     return issue;
   }
 

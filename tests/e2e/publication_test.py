@@ -448,6 +448,8 @@ class Refus(unittest.TestCase):
         self.assertEqual(r.returncode, 1)
         self.assertIn("la connexion au serveur « 127.0.0.1 » (port %d) a été refusée" % port,
                       r.stderr)
+        # libcurl's own English words never reach the user.
+        self.assertNotIn("connect", r.stderr.lower())
 
 
 class Coupures(unittest.TestCase):
