@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cli/mot_de_passe_terminal.h"
 #include "publication/cle_hote.h"
 #include "publication/destination.h"
 #include "publication/publication.h"

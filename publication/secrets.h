@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the password comes from when none is typed in the window: the environment variable
-// GALERION_MOT_DE_PASSE, else the user's ~/.netrc (machine, login, password, default), else
-// the terminal without echo. The password is only ever held in memory.
+// GALERION_MOT_DE_PASSE, else the user's ~/.netrc (machine, login, password, default); the
+// command line then asks on the terminal. The password is only ever held in memory.
 #pragma once
 
 #include <optional>
@@ -24,8 +24,6 @@ std::optional<EntreeNetrc> chercher_netrc(std::string_view contenu, const std::s
 // names no user.
 std::optional<std::string> mot_de_passe_connu(const std::string& hote, std::string& utilisateur);
 
-// Asks on the terminal (/dev/tty) without echo; nothing when there is no terminal.
-std::optional<std::string> demander_mot_de_passe_terminal(const std::string& question);
 
 // The first of the user's private keys SFTP tries (id_ed25519, id_ecdsa, id_rsa in
 // dossier_ssh, ~/.ssh when empty); empty when there is none.
