@@ -20,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t compter(const std::string& texte, const std::string& motif) {
-  std::size_t n = 0;
-  for (std::size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1)) ++n;
-  return n;
-}
-
 TEST(FormatsDePages, ListeDeLaLigneDeCommande) {
   struct Cas {
     const char* liste;

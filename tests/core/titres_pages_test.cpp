@@ -17,12 +17,6 @@
 namespace galerion {
 namespace {
 
-std::size_t compter(const std::string& texte, const std::string& motif) {
-  std::size_t n = 0;
-  for (std::size_t p = texte.find(motif); p != std::string::npos; p = texte.find(motif, p + 1)) ++n;
-  return n;
-}
-
 std::string en_minuscules_ascii(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return s;
