@@ -510,12 +510,17 @@ class Coupures(unittest.TestCase):
                 self.assertNotIn("n'ont pas pu être retirés", r.stderr)
                 self.assertGreaterEqual(relais.coupures, 1)
                 repris = re.search(r"envoyés \([^)]*\), dont (\d+) qu'il a fallu renvoyer", r.stderr)
-                self.assertIsNotNone(repris, r.stderr)
-                # The account counts the files tried again, each once. With FTP each cut hit
-                # an upload of its own (a real hiccup of the local server may add some); an
-                # SSH connection may be cut as it closes, after its last file.
                 renvoyes = set(re.findall(r"^« ([^»]+) » : .* ; nouvel essai dans \d+ s\.$",
                                           r.stderr, re.M))
+                if protocole == "sftp" and repris is None:
+                    # libcurl itself opens again an SSH connection that breaks under a file
+                    # sent on it after others, and sends that file again; a connection may
+                    # also be cut as it closes. Every file arrived (above), none was counted.
+                    self.assertEqual(renvoyes, set(), r.stderr)
+                    continue
+                self.assertIsNotNone(repris, r.stderr)
+                # The account counts the files tried again, each once. With FTP each cut hit
+                # an upload of its own (a real hiccup of the local server may add some).
                 self.assertEqual(int(repris.group(1)), len(renvoyes), r.stderr)
                 if protocole != "sftp":
                     self.assertGreaterEqual(len(renvoyes), relais.coupures, r.stderr)
