@@ -25,6 +25,7 @@
 #include "generator/pages_cadres.h"
 #include "generator/pages_miniatures.h"
 #include "generator/pages_photos.h"
+#include "generator/resume_bilan.h"
 #include "generator/site_adaptatif.h"
 #include "legendes/proprietes_photo.h"
 #include "exif/empreinte_copie.h"
@@ -87,32 +88,6 @@ void pour_chaque_entree(const std::string& dossier, F f) {
   for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
     f(it->path().filename().string(), it->path().string());
   }
-}
-
-// "2 photos et 1 vidéo ne sont pas dans le site : ", then the files and why.
-std::string absents(const std::vector<EchecImage>& echecs) {
-  std::size_t videos = 0;
-  for (const auto& e : echecs) videos += e.video ? 1 : 0;
-  const std::size_t photos = echecs.size() - videos;
-  const auto compte = [](std::size_t n, const char* mot) {
-    return std::to_string(n) + " " + mot + (n > 1 ? "s" : "");
-  };
-  std::string texte;
-  if (photos > 0) texte = compte(photos, "photo");
-  if (photos > 0 && videos > 0) texte += " et ";
-  if (videos > 0) texte += compte(videos, "vidéo");
-  texte += echecs.size() == 1 ? " n'est pas dans le site : " : " ne sont pas dans le site : ";
-  // One line: the first few are named, the end account lists them all.
-  constexpr std::size_t k_nommes = 5;
-  for (std::size_t i = 0; i < echecs.size() && i < k_nommes; ++i) {
-    if (i != 0) texte += " ; ";
-    texte += "« " + fs::path(echecs[i].photo).filename().string() + " » (" + echecs[i].raison + ")";
-  }
-  if (echecs.size() > k_nommes) {
-    const std::size_t autres = echecs.size() - k_nommes;
-    texte += " ; et " + std::to_string(autres) + (autres > 1 ? " autres" : " autre");
-  }
-  return texte;
 }
 
 }  // namespace
@@ -183,7 +158,7 @@ Bilan GenerationRun::executer() {
   if (!resultat.ok()) {
     bilan.message = resultat.error();
   } else if (!echecs_.empty()) {
-    bilan.message = "Pages écrites, mais " + absents(echecs_);
+    bilan.message = "Pages écrites, mais " + phrase_absents(echecs_);
   } else {
     bilan.reussi = true;
     bilan.message = k_message_fin;

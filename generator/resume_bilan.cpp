@@ -27,4 +27,30 @@ ResumeBilan resumer_bilan(const Bilan& bilan) {
   return r;
 }
 
+// "2 photos et 1 vidéo ne sont pas dans le site : ", then the files and why.
+std::string phrase_absents(const std::vector<EchecImage>& echecs) {
+  std::size_t videos = 0;
+  for (const auto& e : echecs) videos += e.video ? 1 : 0;
+  const std::size_t photos = echecs.size() - videos;
+  const auto compte = [](std::size_t n, const char* mot) {
+    return std::to_string(n) + " " + mot + (n > 1 ? "s" : "");
+  };
+  std::string texte;
+  if (photos > 0) texte = compte(photos, "photo");
+  if (photos > 0 && videos > 0) texte += " et ";
+  if (videos > 0) texte += compte(videos, "vidéo");
+  texte += echecs.size() == 1 ? " n'est pas dans le site : " : " ne sont pas dans le site : ";
+  // One line: the first few are named, the end account lists them all.
+  constexpr std::size_t k_nommes = 5;
+  for (std::size_t i = 0; i < echecs.size() && i < k_nommes; ++i) {
+    if (i != 0) texte += " ; ";
+    texte += "« " + std::filesystem::path(echecs[i].photo).filename().string() + " » (" + echecs[i].raison + ")";
+  }
+  if (echecs.size() > k_nommes) {
+    const std::size_t autres = echecs.size() - k_nommes;
+    texte += " ; et " + std::to_string(autres) + (autres > 1 ? " autres" : " autre");
+  }
+  return texte;
+}
+
 }  // namespace galerion

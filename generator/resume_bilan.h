@@ -18,4 +18,8 @@ struct ResumeBilan {
 
 ResumeBilan resumer_bilan(const Bilan& bilan);
 
+// The run's last message when photos or videos were left out: "2 photos et 1 vidéo ne sont
+// pas dans le site : " and the first few files with their reason.
+std::string phrase_absents(const std::vector<EchecImage>& echecs);
+
 }  // namespace galerion
