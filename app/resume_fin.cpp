@@ -54,8 +54,7 @@ void ResumeFin::montrer(const ResumeBilan& resume, const QString& message, bool 
   if (arret == message) message_->clear();
   if (!arret.isEmpty()) lignes << arret;
   if (!resume.laissees.empty()) {
-    lignes << QString::fromUtf8(resume.laissees.size() == 1 ? "Photo laissée de côté :"
-                                                            : "Photos laissées de côté :");
+    lignes << QString::fromStdString(resume.entete_laissees);
     for (const std::string& l : resume.laissees) lignes << QString::fromStdString("– " + l);
   }
   details_->setText(lignes.join(QLatin1Char('\n')));

@@ -292,10 +292,10 @@ int main(int argc, char** argv) {
   // that cannot be read or holds none is the run's own message.
   if (const auto inventaire = inventorier_medias(avec_barre_finale(r.Dir1), r.videos_live);
       inventaire.ok() && !inventaire->noms.empty()) {
-    std::fprintf(stderr, "%s\n",
-                 annonce_photos_trouvees(*inventaire, avec_barre_finale(r.Dir1),
-                                         "--videos-live pour les publier")
-                     .c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        annonce_photos_trouvees(*inventaire, avec_barre_finale(r.Dir1), k_pour_publier_live)
+            .c_str());
   }
   if (r.Check2 && r.Option1 != k_format_cadres && !liens_auteur_disponibles()) {
     observateur.avertissement(

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "generator/resume_bilan.h"
+
 namespace galerion {
 
 ObservateurTerminal::ObservateurTerminal(long pas_par_photo, bool detail, std::FILE* erreurs,
@@ -62,34 +64,13 @@ void ObservateurTerminal::avertissement(const std::string& texte) {
 
 void ObservateurTerminal::fin(const Bilan& bilan) {
   effacer_ligne();
-  std::FILE* s = sortie_;
-  // The whole account at the end, warnings included, so that nothing scrolled away is missed.
-  for (const auto& a : bilan.avertissements) std::fprintf(s, "%s\n", a.c_str());
-  for (const auto& f : bilan.a_remplacer) {
-    std::fprintf(s, "Fichier que Galerion n'a pas écrit : « %s »\n", f.c_str());
+  for (const auto& ligne : resumer_bilan(bilan, k_pour_publier_live).lignes) {
+    std::fprintf(sortie_, "%s\n", ligne.c_str());
   }
-  for (const auto& e : bilan.echecs) {
-    std::fprintf(s, "Absente du site : « %s » : %s\n", e.photo.c_str(), e.raison.c_str());
-  }
-  if (bilan.nb_photos > 0 && bilan.a_remplacer.empty() && bilan.etrangers.empty()) {
-    std::fprintf(s, "%zu photo%s sur %zu dans le site", bilan.nb_publiees,
-                 bilan.nb_publiees > 1 ? "s" : "", bilan.nb_photos);
-    if (bilan.nb_videos > 0) {
-      std::fprintf(s, ", vidéos comprises (%zu trouvée%s)", bilan.nb_videos,
-                   bilan.nb_videos > 1 ? "s" : "");
-    }
-    std::fputs(".\n", s);
-  }
-  if (bilan.nb_live > 0) {
-    const char* pl = bilan.nb_live > 1 ? "s" : "";
-    std::fprintf(
-        s, "%zu vidéo%s de Live Photo%s laissée%s de côté (--videos-live pour les publier).\n",
-        bilan.nb_live, pl, pl, pl);
-  }
-  std::fflush(s);
+  std::fflush(sortie_);
   // A failure is an error message; the closing words of a run that went well are the account's.
-  std::fprintf(bilan.reussi ? s : erreurs_, "%s\n", bilan.message.c_str());
-  std::fflush(bilan.reussi ? s : erreurs_);
+  std::fprintf(bilan.reussi ? sortie_ : erreurs_, "%s\n", bilan.message.c_str());
+  std::fflush(bilan.reussi ? sortie_ : erreurs_);
 }
 
 }  // namespace galerion

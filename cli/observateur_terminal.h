@@ -13,6 +13,9 @@
 
 namespace galerion {
 
+// What the command line adds where it counts the Live Photo videos it leaves out.
+inline constexpr const char* k_pour_publier_live = "--videos-live pour les publier";
+
 class ObservateurTerminal final : public RunObserver {
  public:
   // pas_par_photo: progress steps of one photo for the run's format; detail: every message.
