@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the main window's sections and their layout. Layouts, not coordinates:
-// the window fits 1024 × 768 and stays tidy when enlarged or with larger fonts.
+// the window fits 1024 × 768 and stays tidy when enlarged or with larger fonts. The
+// controls start from AlbumSettings' defaults, as galerion-cli does.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -185,7 +186,7 @@ QWidget* FenetrePrincipale::section_titre_et_dossiers() {
   l->setContentsMargins(0, 0, 0, 0);
 
   ui_.Label15 = titre_section(w, "Label15", "1 - Titre de l'album");
-  ui_.Titre_album = nouvelle_zone(w, "Titre_album", "Mes dernières vacances");
+  ui_.Titre_album = nouvelle_zone(w, "Titre_album", AlbumSettings().Titre_album.c_str());
   l->addWidget(ui_.Label15);
   l->addWidget(ui_.Titre_album);
   l->addSpacing(6);
@@ -219,6 +220,7 @@ QWidget* FenetrePrincipale::section_format() {
   QGroupBox* cadre = nouveau_cadre(contenu_, "Frame1", "4 - Choix du format des pages");
   ui_.Frame1 = cadre;
   auto* l = new QVBoxLayout(cadre);
+  const AlbumSettings d;
 
   ui_.groupe_option1 = new QButtonGroup(this);
   const char* textes[] = {"Avec cadres ( index.html )", "Sans cadre (page00.html)", "Les deux"};
@@ -228,38 +230,39 @@ QWidget* FenetrePrincipale::section_format() {
     ui_.groupe_option1->addButton(o, i);
     l->addWidget(o);
   }
-  ui_.Option1[0]->setChecked(true);
+  ui_.Option1[static_cast<std::size_t>(d.Option1)]->setChecked(true);
 
   auto* ligne_adaptatif = new QHBoxLayout;
   ui_.adaptatif =
-      nouvelle_case(cadre, "adaptatif", "Adaptatif (téléphone, tablette, ordinateur)", false);
-  ui_.adaptatif_seul = nouvelle_case(cadre, "adaptatif_seul", "seul", false);
-  ui_.adaptatif_seul->setEnabled(false);  // until the adaptive format is ticked
+      nouvelle_case(cadre, "adaptatif", "Adaptatif (téléphone, tablette, ordinateur)", d.adaptatif);
+  ui_.adaptatif_seul = nouvelle_case(cadre, "adaptatif_seul", "seul", d.adaptatif_seul);
+  ui_.adaptatif_seul->setEnabled(d.adaptatif);  // only with the adaptive format ticked
   ligne_adaptatif->addWidget(ui_.adaptatif, 1);
   ligne_adaptatif->addWidget(ui_.adaptatif_seul);
   l->addLayout(ligne_adaptatif);
 
   ui_.Check7 =
-      nouvelle_case(cadre, "Check7", "Toutes les miniatures dans un seul cadre de choix", false);
+      nouvelle_case(cadre, "Check7", "Toutes les miniatures dans un seul cadre de choix", d.Check7);
   l->addWidget(ui_.Check7);
 
   auto* ligne5 = new QHBoxLayout;
   ui_.Label12 = nouveau_label(cadre, "Label12", "Nombre de miniatures par cadre choix");
   ui_.Label12->setWordWrap(true);
-  ui_.Text5 = nouvelle_zone(cadre, "Text5", "4");
+  ui_.Text5 = nouvelle_zone(cadre, "Text5", d.Text5.c_str());
   ui_.Text5->setAlignment(Qt::AlignRight);
   ui_.Text5->setMaximumWidth(48);
   ligne5->addWidget(ui_.Label12, 1);
   ligne5->addWidget(ui_.Text5);
   l->addLayout(ligne5);
 
-  ui_.diaporama = nouvelle_case(cadre, "diaporama", "Ajouter un diaporama (diaporama.html)", false);
+  ui_.diaporama =
+      nouvelle_case(cadre, "diaporama", "Ajouter un diaporama (diaporama.html)", d.diaporama);
   l->addWidget(ui_.diaporama);
 
   auto* ligne6 = new QHBoxLayout;
   ui_.Label23 = nouveau_label(cadre, "Label23", "Durée d'affichage des photos pour le diaporama");
   ui_.Label23->setWordWrap(true);
-  ui_.Text6 = nouvelle_zone(cadre, "Text6", "4");
+  ui_.Text6 = nouvelle_zone(cadre, "Text6", d.Text6.c_str());
   ui_.Text6->setAlignment(Qt::AlignRight);
   ui_.Text6->setMaximumWidth(48);
   ui_.Label14 = nouveau_label(cadre, "Label14", "Sec.");
@@ -275,11 +278,12 @@ QWidget* FenetrePrincipale::section_proprietes() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
+  const AlbumSettings d;
   ui_.Label17 = titre_section(w, "Label17", "6 - Légendes des pages des photos");
   ui_.Label17->setWordWrap(true);
-  ui_.photo_titre = nouvelle_case(w, "photo_titre", "Titre", true);
-  ui_.photo_commentaire = nouvelle_case(w, "photo_commentaire", "Commentaire", true);
-  ui_.Photo_date = nouvelle_case(w, "Photo_date", "Date", true);
+  ui_.photo_titre = nouvelle_case(w, "photo_titre", "Titre", d.photo_titre);
+  ui_.photo_commentaire = nouvelle_case(w, "photo_commentaire", "Commentaire", d.photo_commentaire);
+  ui_.Photo_date = nouvelle_case(w, "Photo_date", "Date", d.Photo_date);
   auto* cases = new QHBoxLayout;
   cases->addWidget(ui_.photo_titre);
   cases->addWidget(ui_.photo_commentaire);
@@ -287,8 +291,9 @@ QWidget* FenetrePrincipale::section_proprietes() {
   cases->addStretch(1);
   l->addWidget(ui_.Label17);
   l->addLayout(cases);
-  ui_.legendes_etendues = nouvelle_case(
-      w, "legendes_etendues", "Lire aussi les légendes XMP, IPTC et des fichiers .xmp", true);
+  ui_.legendes_etendues =
+      nouvelle_case(w, "legendes_etendues",
+                    "Lire aussi les légendes XMP, IPTC et des fichiers .xmp", d.legendes_etendues);
   ui_.legendes_photos = nouveau_bouton(w, "legendes_photos", "Légendes des photos…");
   connect(ui_.legendes_photos, &QPushButton::clicked, this, [this] {
     ouvrir_fenetre_legendes(this, ui_.Dir1->dossier(), ui_.legendes_etendues->isChecked(),
@@ -300,7 +305,7 @@ QWidget* FenetrePrincipale::section_proprietes() {
 
   ui_.Label16 = titre_section(w, "Label16", "7 - Légendes du diaporama");
   ui_.Label16->setWordWrap(true);
-  ui_.titres_diaporama = nouvelle_case(w, "titres_diaporama", "Titre", true);
+  ui_.titres_diaporama = nouvelle_case(w, "titres_diaporama", "Titre", d.titres_diaporama);
   l->addWidget(ui_.Label16);
   l->addWidget(ui_.titres_diaporama);
   return w;
@@ -310,21 +315,22 @@ QWidget* FenetrePrincipale::section_autres() {
   auto* w = new QWidget(contenu_);
   auto* l = new QVBoxLayout(w);
   l->setContentsMargins(0, 0, 0, 0);
+  const AlbumSettings d;
   ui_.Label11 = titre_section(w, "Label11", "9 - Autres choix");
   l->addWidget(ui_.Label11);
 
-  ui_.Check3 = nouvelle_case(w, "Check3", "nom du fichier jpeg en majuscule", true);
-  ui_.Check4 = nouvelle_case(w, "Check4", "extension du fichier jpeg en majuscule", true);
+  ui_.Check3 = nouvelle_case(w, "Check3", "nom du fichier jpeg en majuscule", d.Check3);
+  ui_.Check4 = nouvelle_case(w, "Check4", "extension du fichier jpeg en majuscule", d.Check4);
   l->addWidget(ui_.Check3);
   l->addWidget(ui_.Check4);
 
-  auto lien = [&](QCheckBox*& c, const char* nom_case, const char* texte_case, QLabel*& label,
-                  const char* nom_label, const char* texte_label, QLineEdit*& zone,
+  auto lien = [&](QCheckBox*& c, const char* nom_case, const char* texte_case, bool coche,
+                  QLabel*& label, const char* nom_label, const char* texte_label, QLineEdit*& zone,
                   const char* nom_zone) {
-    c = nouvelle_case(w, nom_case, texte_case, false);
+    c = nouvelle_case(w, nom_case, texte_case, coche);
     label = nouveau_label(w, nom_label, texte_label);
     zone = nouvelle_zone(w, nom_zone, "");
-    zone->setEnabled(false);
+    zone->setEnabled(coche);
     auto* adresse = new QGridLayout;
     adresse->setColumnMinimumWidth(0, 20);
     adresse->addWidget(label, 0, 1);
@@ -332,17 +338,18 @@ QWidget* FenetrePrincipale::section_autres() {
     l->addWidget(c);
     l->addLayout(adresse);
   };
-  lien(ui_.Check5, "Check5", "inclure un lien pour le téléchargement de l'original", ui_.Label2,
-       "Label2", "lien répertoire des originaux", ui_.Text1, "Text1");
+  lien(ui_.Check5, "Check5", "inclure un lien pour le téléchargement de l'original", d.Check5,
+       ui_.Label2, "Label2", "lien répertoire des originaux", ui_.Text1, "Text1");
   lien(ui_.Check6, "Check6", "inclure un lien pour le téléchargement d'une meilleure résolution",
-       ui_.Label3, "Label3", "lien répertoire des résolutions+", ui_.Text2, "Text2");
+       d.Check6, ui_.Label3, "Label3", "lien répertoire des résolutions+", ui_.Text2, "Text2");
 
-  ui_.Check1 = nouvelle_case(w, "Check1", "Inclure un retour vers une page index.html", true);
+  ui_.Check1 = nouvelle_case(w, "Check1", "Inclure un retour vers une page index.html", d.Check1);
   ui_.Check2 =
-      nouvelle_case(w, "Check2", "Inclure les liens internet de l'auteur du logiciel", true);
+      nouvelle_case(w, "Check2", "Inclure les liens internet de l'auteur du logiciel", d.Check2);
   l->addWidget(ui_.Check1);
   l->addWidget(ui_.Check2);
-  ui_.videos_live = nouvelle_case(w, "videos_live", "Publier aussi les vidéos des Live Photos", false);
+  ui_.videos_live =
+      nouvelle_case(w, "videos_live", "Publier aussi les vidéos des Live Photos", d.videos_live);
   ui_.videos_live->setToolTip(QString::fromUtf8(
       "Une vidéo .MOV qui porte le nom d'une photo est la partie animée d'une Live Photo : "
       "elle n'est publiée que si cette case est cochée."));

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/observateur_terminal.h"
@@ -25,12 +27,15 @@
 #include "generator/page_templates.h"
 #include "generator/photos_trouvees.h"
 #include "generator/pool_processus.h"
+#include "generator/regles_fenetre.h"
+#include "generator/regles_reglages.h"
 
 namespace {
 
 using namespace galerion;
 
-constexpr const char* k_usage =
+// The help, before and after the options that quote a range or a default of the core.
+constexpr const char* k_usage_debut =
     "Utilisation : galerion-cli --photos DOSSIER --web DOSSIER [options]\n"
     "Crée un album photo web (pages, miniatures, diaporama) à partir des photos et des\n"
     "vidéos d'un dossier : photos JPEG (.jpg, .jpeg) et HEIC/HEIF des téléphones (.heic,\n"
@@ -48,18 +53,8 @@ constexpr const char* k_usage =
     "  --titre TEXTE             titre de l'album (« Mes dernières vacances »)\n"
     "  --format F[,F...]         cadres, sans-cadre, les-deux ou adaptatif (téléphone,\n"
     "                            tablette, ordinateur), seuls ou ensemble : cadres,adaptatif\n"
-    "                            (cadres)\n"
-    "  --miniatures N            miniatures par cadre de choix, de 4 à 32 (4)\n"
-    "  --un-seul-cadre           toutes les miniatures dans un seul cadre de choix\n"
-    "  --diaporama               ajoute le diaporama (diaporama.html, PHP)\n"
-    "  --duree S                 secondes par photo du diaporama, de 2 à 60 (4)\n"
-    "  --son S                   son du bandeau : aucun, wav, mp3 ou mid (aucun)\n"
-    "  --fichier-son FICHIER     fichier son à utiliser à la place du son fourni\n"
-    "  --fond FICHIER.gif        image d'arrière-plan (back/modele.gif du programme)\n"
-    "  --sans-fond-image         pas d'image d'arrière-plan, la couleur seule\n"
-    "  --couleur-fond RRGGBB     couleur du fond (C0C0C0)\n"
-    "  --couleur-texte RRGGBB    couleur du titre (404040)\n"
-    "  --taille-titre N          taille du titre dans le bandeau, de 1 à 7 (7)\n"
+    "                            (cadres)\n";
+constexpr const char* k_usage_fin =
     "  --nom-minuscule           nom des fichiers en minuscules (majuscules sinon)\n"
     "  --ext-minuscule           extension des fichiers en minuscules\n"
     "  --lien-original URL       lien FTP vers les photos originales\n"
@@ -98,6 +93,46 @@ constexpr const char* k_version =
 
 constexpr const char* k_valeurs_couleur = "six chiffres hexadécimaux RRGGBB, comme C0C0C0";
 
+// The banner's sounds by their names on the command line.
+constexpr std::pair<const char*, int> k_sons[] = {
+    {"aucun", k_son_aucun}, {"wav", k_son_wav}, {"mp3", k_son_mp3}, {"mid", k_son_mid}};
+constexpr const char* k_valeurs_son = "aucun, wav, mp3 ou mid";
+
+std::string nom_son(int option3) {
+  for (const auto& [nom, son] : k_sons) {
+    if (son == option3) return nom;
+  }
+  return {};
+}
+
+std::string aide() {
+  const AlbumSettings d;
+  const auto nombre = [](const RegleNombre& regle, const std::string& defaut) {
+    return ", " + etendue(regle) + " (" + defaut + ")\n";
+  };
+  return k_usage_debut +
+         ("  --miniatures N            miniatures par cadre de choix" +
+          nombre(k_regle_miniatures, d.Text5)) +
+         "  --un-seul-cadre           toutes les miniatures dans un seul cadre de choix\n"
+         "  --diaporama               ajoute le diaporama (diaporama.html, PHP)\n"
+         "  --duree S                 secondes par photo du diaporama" +
+         nombre(k_regle_duree_diaporama, d.Text6) +
+         "  --son S                   son du bandeau : " + k_valeurs_son + " (" +
+         nom_son(d.Option3) +
+         ")\n"
+         "  --fichier-son FICHIER     fichier son à utiliser à la place du son fourni\n"
+         "  --fond FICHIER.gif        image d'arrière-plan (back/modele.gif du programme)\n"
+         "  --sans-fond-image         pas d'image d'arrière-plan, la couleur seule\n"
+         "  --couleur-fond RRGGBB     couleur du fond (" +
+         d.couleurs.couleur_fond_html +
+         ")\n"
+         "  --couleur-texte RRGGBB    couleur du titre (" +
+         d.couleurs.couleur_texte_html +
+         ")\n"
+         "  --taille-titre N          taille du titre dans le bandeau" +
+         nombre(k_regle_taille_titre, d.couleurs.taille_titre) + k_usage_fin;
+}
+
 int erreur_usage(const std::string& message) {
   std::fprintf(stderr, "galerion-cli : %s\nEssayez « galerion-cli --help ».\n", message.c_str());
   return 2;
@@ -109,15 +144,6 @@ bool couleur_valide(const std::string& texte) {
     if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
   }
   return true;
-}
-
-bool entier_valide(const std::string& texte, int min, int max) {
-  if (texte.empty() || texte.size() > 3) return false;
-  for (char ch : texte) {
-    if (ch < '0' || ch > '9') return false;
-  }
-  const int v = std::stoi(texte);
-  return v >= min && v <= max;
 }
 
 }  // namespace
@@ -138,7 +164,7 @@ int main(int argc, char** argv) {
   // Each option that takes a value, and what it takes, said when a value is refused.
   struct OptionValeur {
     Action action;
-    const char* valeurs = nullptr;
+    std::string valeurs = {};  // empty: no list of what it takes
   };
   const std::map<std::string, OptionValeur> avec_valeur{
       {"--photos", {[&](const std::string& v) { return r.Dir1 = v, true; }}},
@@ -147,32 +173,35 @@ int main(int argc, char** argv) {
       {"--format",
        {[&](const std::string& v) {
           if (!choisir_formats(v, r)) return false;
-          // The window shows 8 in the disabled box for the frameless format.
-          if (format_sans_cadre(r) && !format_cadres(r)) r.Text5 = "8";
+          // As the window, which shows its own count in the disabled box for the frameless
+          // format.
+          if (format_sans_cadre(r) && !format_cadres(r)) {
+            std::optional<ChoixCadres> gardes;
+            r.Text5 = choix_cadres_pour_format(k_format_sans_cadre, {}, gardes).text5;
+          }
           return true;
         },
         "cadres, sans-cadre, les-deux ou adaptatif, seuls ou plusieurs séparés par des virgules "
         "(cadres,adaptatif)"}},
       {"--miniatures",
-       {[&](const std::string& v) { return entier_valide(v, 4, 32) && (r.Text5 = v, true); },
-        "un nombre entier de 4 à 32"}},
+       {[&](const std::string& v) {
+          return nombre_admis(k_regle_miniatures, v) && (r.Text5 = v, true);
+        },
+        valeurs_possibles(k_regle_miniatures)}},
       {"--duree",
        {[&](const std::string& v) {
           // Only a plain number: the text goes as it is into the slideshow's refresh delay.
-          const bool nombre = !v.empty() && v.find_first_not_of("0123456789.") == std::string::npos;
-          const double d = valeur_numerique(v);
-          return nombre && d >= 2 && d <= 60 && (r.Text6 = v, true);
+          return nombre_admis(k_regle_duree_diaporama, v) && (r.Text6 = v, true);
         },
-        "un nombre de secondes de 2 à 60"}},
+        valeurs_possibles(k_regle_duree_diaporama)}},
       {"--son",
        {[&](const std::string& v) {
-          if (v == "aucun") return r.Option3 = k_son_aucun, true;
-          if (v == "wav") return r.Option3 = k_son_wav, true;
-          if (v == "mp3") return r.Option3 = k_son_mp3, true;
-          if (v == "mid") return r.Option3 = k_son_mid, true;
+          for (const auto& [nom, son] : k_sons) {
+            if (v == nom) return r.Option3 = son, true;
+          }
           return false;
         },
-        "aucun, wav, mp3 ou mid"}},
+        k_valeurs_son}},
       {"--fichier-son", {[&](const std::string& v) { return fichier_son = v, true; }}},
       {"--fond", {[&](const std::string& v) {
          return (r.couleurs.fichier_fond = v, r.couleurs.fond_image = true, true);
@@ -189,9 +218,9 @@ int main(int argc, char** argv) {
         k_valeurs_couleur}},
       {"--taille-titre",
        {[&](const std::string& v) {
-          return entier_valide(v, 1, 7) && (r.couleurs.taille_titre = v, true);
+          return nombre_admis(k_regle_taille_titre, v) && (r.couleurs.taille_titre = v, true);
         },
-        "un nombre entier de 1 à 7"}},
+        valeurs_possibles(k_regle_taille_titre)}},
       {"--lien-original",
        {[&](const std::string& v) { return r.Check5 = true, r.Text1 = v, true; }}},
       {"--lien-resolution",
@@ -218,7 +247,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
-      std::fputs(k_usage, stdout);
+      std::fputs(aide().c_str(), stdout);
       std::fputs(k_aide_publication, stdout);
       return 0;
     }
@@ -236,8 +265,7 @@ int main(int argc, char** argv) {
     const std::string valeur = argv[++i];
     if (!it->second.action(valeur)) {
       std::string texte = "valeur invalide pour « " + option + " » : « " + valeur + " »";
-      if (it->second.valeurs != nullptr)
-        texte += " (valeurs possibles : " + std::string(it->second.valeurs) + ")";
+      if (!it->second.valeurs.empty()) texte += " (valeurs possibles : " + it->second.valeurs + ")";
       return erreur_usage(texte);
     }
   }

@@ -51,12 +51,14 @@ struct AlbumSettings {
   ColourScheme couleurs;
 };
 
+// The ranges of Text5, Text6 and the title size are in generator/regles_reglages.h.
+
 // Text5 rule: numeric value (leading blanks skipped, longest leading number, 0 when none)
-// clamped to 4..32.
+// brought into k_regle_miniatures (4 to 32).
 int normaliser_nb_miniatures(const std::string& text5);
 
-// Title-size rule: the numeric value clamped to 1..7, written with one blank before it
-// (" 7"), as the banner carries it.
+// Title-size rule: the numeric value brought into k_regle_taille_titre (1 to 7), written
+// with one blank before it (" 7"), as the banner carries it.
 std::string normaliser_taille_titre(const std::string& taille);
 
 // Pages per photo of the progress: 2 for one format, 3 for both.

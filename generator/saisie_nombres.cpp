@@ -6,15 +6,10 @@
 #include <cstdio>
 
 #include "commun/texte.h"
-#include "generator/album_settings.h"
+#include "generator/regles_reglages.h"
 
 namespace galerion {
 namespace {
-
-constexpr int k_miniatures_min = 4;
-constexpr int k_miniatures_max = 32;
-constexpr double k_duree_min = 2;
-constexpr double k_duree_max = 60;
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,28 +47,26 @@ bool saisie_text6_possible(const std::string& texte) {
 
 Correction corriger_text5(const std::string& texte) {
   const double lu = std::round(valeur(texte));
-  const int n =
-      static_cast<int>(std::clamp(lu, double{k_miniatures_min}, double{k_miniatures_max}));
+  const int n = static_cast<int>(borner(k_regle_miniatures, lu));
   Correction c{std::to_string(n), {}};
   if (texte.empty()) {
     c.message = "Nombre de miniatures par cadre vide : il devient " + c.texte + ".";
   } else if (lu != n) {
-    c.message = "Nombre de miniatures par cadre : « " + texte + " » n'est pas entre " +
-                std::to_string(k_miniatures_min) + " et " + std::to_string(k_miniatures_max) +
-                ", il devient " + c.texte + ".";
+    c.message = "Nombre de miniatures par cadre : « " + texte + " » n'est pas " +
+                entre_bornes(k_regle_miniatures) + ", il devient " + c.texte + ".";
   }
   return c;
 }
 
 Correction corriger_text6(const std::string& texte) {
   const double lu = valeur(texte);
-  const double d = std::clamp(lu, k_duree_min, k_duree_max);
+  const double d = borner(k_regle_duree_diaporama, lu);
   Correction c{ecrire_nombre(d), {}};
   if (texte.empty()) {
     c.message = "Durée d'affichage du diaporama vide : elle devient " + c.texte + " secondes.";
   } else if (lu != d) {
-    c.message = "Durée d'affichage du diaporama : « " + texte +
-                " » n'est pas entre 2 et 60 secondes, elle devient " + c.texte + ".";
+    c.message = "Durée d'affichage du diaporama : « " + texte + " » n'est pas " +
+                entre_bornes(k_regle_duree_diaporama) + ", elle devient " + c.texte + ".";
   }
   return c;
 }
