@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::fputs(aide().c_str(), stdout);
-      std::fputs(k_aide_publication, stdout);
+      std::fputs(aide_publication().c_str(), stdout);
       return 0;
     }
     if (option == "--version") {

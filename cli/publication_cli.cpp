@@ -54,6 +54,9 @@ class ObservateurPublicationTerminal final : public ObservateurPublication {
   bool terminal_;
 };
 
+// At most this many connections at once; without --connexions, the publisher's own count.
+constexpr long k_connexions_max = 8;
+
 bool nombre_valide(const std::string& texte, long& valeur) {
   if (texte.empty() || texte.size() > 9 ||
       texte.find_first_not_of("0123456789") != std::string::npos) {
@@ -65,7 +68,8 @@ bool nombre_valide(const std::string& texte, long& valeur) {
 
 }  // namespace
 
-const char* const k_aide_publication =
+// The help, before and after the line that quotes the connections' range and default.
+constexpr const char* k_aide_publication_debut =
     "\n"
     "Publication (FTP, FTPS ou SFTP ; seuls les fichiers nouveaux ou modifiés partent) :\n"
     "  --publier URL             envoie le site après la réalisation ; avec --web seul,\n"
@@ -75,12 +79,19 @@ const char* const k_aide_publication =
     "                            cette empreinte (SHA256:...), vérifiée auprès de l'hébergeur\n"
     "  --certificat FICHIER      FTPS : fait confiance en plus à ce certificat (PEM)\n"
     "  --limite-debit KO         n'envoie pas plus de KO kilo-octets par seconde (par\n"
-    "                            connexion)\n"
-    "  --connexions N            connexions simultanées au serveur, de 1 à 8 (3)\n"
+    "                            connexion)\n";
+constexpr const char* k_aide_publication_fin =
     "  Un fichier dont l'envoi est coupé (réseau, serveur occupé) repart jusqu'à trois fois,\n"
     "  après 1, 2 puis 4 s ; un refus du serveur arrête la publication aussitôt.\n"
     "  Mot de passe : variable GALERION_MOT_DE_PASSE, sinon ~/.netrc, sinon demandé\n"
     "  au terminal. En SFTP, les clés de ~/.ssh et l'agent SSH servent aussi.\n";
+
+std::string aide_publication() {
+  return std::string(k_aide_publication_debut) +
+         "  --connexions N            connexions simultanées au serveur, de 1 à " +
+         std::to_string(k_connexions_max) + " (" + std::to_string(k_connexions_publication) +
+         ")\n" + k_aide_publication_fin;
+}
 
 bool extraire_options_publication(int& argc, char** argv, OptionsPublicationCli& options,
                                   std::string& erreur) {
@@ -115,8 +126,9 @@ bool extraire_options_publication(int& argc, char** argv, OptionsPublicationCli&
       return false;
     }
     if (option == "--connexions" &&
-        (!nombre_valide(connexions, options.connexions) || options.connexions > 8)) {
-      erreur = "valeur invalide pour « --connexions » : « " + connexions + " » (de 1 à 8)";
+        (!nombre_valide(connexions, options.connexions) || options.connexions > k_connexions_max)) {
+      erreur = "valeur invalide pour « --connexions » : « " + connexions + " » (de 1 à " +
+               std::to_string(k_connexions_max) + ")";
       return false;
     }
   }

@@ -23,7 +23,7 @@ bool extraire_options_publication(int& argc, char** argv, OptionsPublicationCli&
                                   std::string& erreur);
 
 // The help lines of these options.
-extern const char* const k_aide_publication;
+std::string aide_publication();
 
 // Publishes the site folder; the exit status: 0 only when every file arrived.
 int publier_site_cli(const std::string& dossier_site, const OptionsPublicationCli& options);
