@@ -113,7 +113,7 @@ QWidget* FenetrePrincipale::section_son() {
   for (int i : {k_son_wav, k_son_mp3, k_son_mid, k_son_aucun}) {
     g->addWidget(ui_.Option3[static_cast<std::size_t>(i)]);
   }
-  ui_.Option3[k_son_aucun]->setChecked(true);
+  ui_.Option3[static_cast<std::size_t>(AlbumSettings().Option3)]->setChecked(true);
   finir_cadre(cadre);
   l->addWidget(cadre);
 
