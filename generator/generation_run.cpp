@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -15,6 +14,7 @@
 #include "commun/ecriture_fichier.h"
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
+#include "exif/empreinte_copie.h"
 #include "exif/proprietes_exif.h"
 #include "generator/cadres_choix.h"
 #include "generator/dossier_programme.h"
@@ -28,7 +28,6 @@
 #include "generator/resume_bilan.h"
 #include "generator/site_adaptatif.h"
 #include "legendes/proprietes_photo.h"
-#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {
@@ -69,14 +68,6 @@ const std::vector<std::string>& tous_dossiers_images() {
   static const std::vector<std::string> d{"jpeg", "mini", "minia", k_dossier_grand,
                                           k_dossier_vignettes, k_dossier_videos};
   return d;
-}
-
-// The resizer's temporary files: ".cresizer-" and six letters or digits.
-bool est_temporaire_cresizer(const std::string& nom) {
-  const std::string prefixe = ".cresizer-";
-  return nom.size() == prefixe.size() + 6 && nom.compare(0, prefixe.size(), prefixe) == 0 &&
-         std::all_of(nom.begin() + static_cast<long>(prefixe.size()), nom.end(),
-                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
 }
 
 bool a_faire(const TacheImage& t) { return !t.sorties.empty() || !t.video.empty(); }
@@ -323,15 +314,17 @@ Status GenerationRun::verifier_medias() {
 }
 
 void GenerationRun::nettoyer_temporaires() {
-  // What a killed run left: the writer's temporary files in the site and its folders, the
-  // resizer's in the image folders. Only those exact patterns; the lock guarantees that no
-  // other run is writing them now.
+  // What a killed run left: the writer's temporary files (the run's and the resizer's) in
+  // the site and its image folders, and in those the resizer's of earlier versions. Only
+  // those exact patterns; the lock guarantees that no other run is writing them now.
   std::vector<std::string> dossiers{c_.rep_web};
   for (const auto& d : tous_dossiers_images()) dossiers.push_back(c_.rep_web + d);
   for (const auto& dossier : dossiers) {
-    const bool images = dossier != c_.rep_web;
+    const FormesTemporaire formes = dossier != c_.rep_web
+                                        ? FormesTemporaire::avec_anciennes_cresizer
+                                        : FormesTemporaire::ecriture;
     pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
-      if (est_temporaire_galerion(nom) || (images && est_temporaire_cresizer(nom))) {
+      if (est_temporaire_galerion(nom, formes)) {
         ::unlink(chemin.c_str());
       }
     });
