@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generator/generation_run.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 
 #include "colour/choix_medias.h"
 #include "commun/ecriture_fichier.h"
-#include "commun/raison_systeme.h"
 #include "commun/texte.h"
 #include "exif/proprietes_exif.h"
 #include "generator/cadres_choix.h"
@@ -21,24 +17,21 @@
 #include "generator/dossier_site.h"
 #include "generator/fichiers_ecrits.h"
 #include "generator/formats_pages.h"
+#include "generator/menage_site.h"
 #include "generator/noms_photos.h"
 #include "generator/pages_cadres.h"
 #include "generator/pages_miniatures.h"
 #include "generator/pages_photos.h"
+#include "generator/plan_images.h"
 #include "generator/resume_bilan.h"
+#include "generator/selection_diaporama.h"
 #include "generator/site_adaptatif.h"
 #include "legendes/proprietes_photo.h"
-#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int k_largeur_photo = 640;
-constexpr int k_largeur_miniature = 160;
-constexpr int k_largeur_cadre_choix = 120;
-constexpr std::size_t k_par_page = 8;
 
 bool sans_cadre(const AlbumSettings& r) { return format_sans_cadre(r); }
 bool avec_cadres(const AlbumSettings& r) { return format_cadres(r); }
@@ -53,34 +46,6 @@ bool meme_dossier(const std::string& a, const std::string& b) {
   return pa.lexically_normal() / "" == pb.lexically_normal() / "";
 }
 
-// The folders of the site that hold the resizer's copies for these settings.
-std::vector<std::string> dossiers_images(const AlbumSettings& r) {
-  std::vector<std::string> d{"jpeg"};
-  if (sans_cadre(r)) d.push_back("mini");
-  if (avec_cadres(r)) d.push_back("minia");
-  if (format_adaptatif(r)) d.insert(d.end(), {k_dossier_grand, k_dossier_vignettes});
-  d.push_back(k_dossier_videos);
-  return d;
-}
-
-// Every folder where some format puts copies: where a killed run's temporaries and the
-// copies of photos taken out of the album are looked for.
-const std::vector<std::string>& tous_dossiers_images() {
-  static const std::vector<std::string> d{"jpeg", "mini", "minia", k_dossier_grand,
-                                          k_dossier_vignettes, k_dossier_videos};
-  return d;
-}
-
-// The resizer's temporary files: ".cresizer-" and six letters or digits.
-bool est_temporaire_cresizer(const std::string& nom) {
-  const std::string prefixe = ".cresizer-";
-  return nom.size() == prefixe.size() + 6 && nom.compare(0, prefixe.size(), prefixe) == 0 &&
-         std::all_of(nom.begin() + static_cast<long>(prefixe.size()), nom.end(),
-                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; });
-}
-
-bool a_faire(const TacheImage& t) { return !t.sorties.empty() || !t.video.empty(); }
-
 // Calls f(name, path) for each entry of a folder; a folder that cannot be read has none.
 template <typename F>
 void pour_chaque_entree(const std::string& dossier, F f) {
@@ -94,15 +59,24 @@ void pour_chaque_entree(const std::string& dossier, F f) {
 
 GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
                              RunObserver& observateur, ResizerPool& pool)
-    : obs_(observateur), pool_(pool) {
+    : GenerationRun(std::move(reglages), std::move(chemin_appli), observateur, pool, nullptr) {}
+
+GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
+                             RunObserver& observateur, ResizerPool& pool, DisqueSite& disque)
+    : GenerationRun(std::move(reglages), std::move(chemin_appli), observateur, pool, &disque) {}
+
+GenerationRun::GenerationRun(AlbumSettings reglages, std::string chemin_appli,
+                             RunObserver& observateur, ResizerPool& pool, DisqueSite* disque)
+    : obs_(observateur),
+      pool_(pool),
+      disque_reel_(disque == nullptr ? creer_disque_site() : nullptr),
+      disque_(disque == nullptr ? *disque_reel_ : *disque) {
   c_.reglages = std::move(reglages);
   c_.chemin_appli = avec_barre_finale(std::move(chemin_appli));
   c_.message = [this](const std::string& texte) { obs_.message(texte); };
 }
 
-GenerationRun::~GenerationRun() {
-  if (verrou_ >= 0) ::close(verrou_);
-}
+GenerationRun::~GenerationRun() { disque_.liberer(); }
 
 void GenerationRun::avancer(long pas) {
   progression_ += pas;
@@ -141,10 +115,7 @@ Bilan GenerationRun::executer() {
   // Images already started are always waited for: the run never ends with copies still
   // being written.
   pool_.attendre_tout();
-  if (verrou_ >= 0) {
-    ::close(verrou_);
-    verrou_ = -1;
-  }
+  disque_.liberer();
 
   Bilan bilan;
   bilan.avertissements = avertissements_;
@@ -213,9 +184,10 @@ Status GenerationRun::preparer() {
                    "originaux seraient remplacés. Choisissez un autre dossier de pages web.");
     }
   }
-  if (auto s = verrouiller(); !s.ok()) return s;
+  if (auto s = reserver_dossier_site(disque_, c_.rep_web); !s.ok()) return s;
   if (auto s = verifier_medias(); !s.ok()) return s;
-  nettoyer_temporaires();
+  // What a killed run left.
+  retirer_temporaires(disque_, c_.rep_web);
 
   // Published names: a collision renames the later photo, it never hides it.
   NomsPublies noms = noms_publies(*photos, r.Check3, r.Check4);
@@ -277,28 +249,6 @@ Status GenerationRun::examiner_dossier_site() {
   return ecrire_registre_site(c_.rep_web, registre_);
 }
 
-Status GenerationRun::verrouiller() {
-  // A lock on the site folder itself: held as long as the descriptor is open, gone with the
-  // process, and it leaves no file in the site.
-  verrou_ = ::open(c_.rep_web.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (verrou_ < 0) {
-    return echec("Impossible d'ouvrir le dossier des pages web « " + c_.rep_web +
-                 " » : " + raison_systeme(errno));
-  }
-  if (::flock(verrou_, LOCK_EX | LOCK_NB) != 0) {
-    const int numero = errno;
-    ::close(verrou_);
-    verrou_ = -1;
-    if (numero == EWOULDBLOCK) {
-      return echec("Une autre réalisation est en train d'écrire dans le dossier « " +
-                   c_.rep_web + " » : attendez qu'elle se termine, puis relancez.");
-    }
-    return echec("Impossible de réserver le dossier des pages web « " + c_.rep_web +
-                 " » : " + raison_systeme(numero));
-  }
-  return succes();
-}
-
 Status GenerationRun::verifier_medias() {
   auto& couleurs = c_.reglages.couleurs;
   if (couleurs.fond_image) {
@@ -322,58 +272,11 @@ Status GenerationRun::verifier_medias() {
   return succes();
 }
 
-void GenerationRun::nettoyer_temporaires() {
-  // What a killed run left: the writer's temporary files in the site and its folders, the
-  // resizer's in the image folders. Only those exact patterns; the lock guarantees that no
-  // other run is writing them now.
-  std::vector<std::string> dossiers{c_.rep_web};
-  for (const auto& d : tous_dossiers_images()) dossiers.push_back(c_.rep_web + d);
-  for (const auto& dossier : dossiers) {
-    const bool images = dossier != c_.rep_web;
-    pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
-      if (est_temporaire_galerion(nom) || (images && est_temporaire_cresizer(nom))) {
-        ::unlink(chemin.c_str());
-      }
-    });
-  }
-}
-
 Status GenerationRun::etape_images() {
-  const auto& format = c_.reglages;
-  const long pas = pas_par_photo(format.Option1);
+  const long pas = pas_par_photo(c_.reglages.Option1);
   // An image counts for all but one step of its photo; the page for the last.
   pas_image_ = pas - 1;
-  std::vector<TacheImage> taches;
-  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    TacheImage tache;
-    tache.source = c_.rep_photos + c_.photos[i];
-    const std::string nom = c_.nom_affiche_de(i);
-    // A video's copies show its poster frame, the thumbnails with a play mark over it.
-    const bool video = c_.est_video(i);
-    tache.sorties.push_back({k_largeur_photo, c_.rep_web + "jpeg/" + nom});
-    if (sans_cadre(format)) {
-      tache.sorties.push_back({k_largeur_miniature, c_.rep_web + "mini/" + nom, video});
-    }
-    if (avec_cadres(format)) {
-      tache.sorties.push_back({k_largeur_cadre_choix, c_.rep_web + "minia/" + nom, video});
-    }
-    if (format_adaptatif(format)) ajouter_sorties_adaptatives(tache, c_.rep_web, nom, video);
-    // The copies that are up to date and whole are decided here, so that an unchanged album
-    // starts no resizer at all.
-    struct stat st {};
-    if (::stat(tache.source.c_str(), &st) == 0) {
-      const cresizer::EtatFichier etat = cresizer::etat_fichier(st);
-      std::erase_if(tache.sorties, [&](const SortieImage& s) {
-        return cresizer::sortie_a_jour(s.destination, etat, s.largeur);
-      });
-      if (video && !cresizer::video_a_jour(c_.rep_web + c_.video_de(i), etat)) {
-        tache.video = c_.rep_web + c_.video_de(i);
-      }
-    } else if (video) {
-      tache.video = c_.rep_web + c_.video_de(i);
-    }
-    taches.push_back(std::move(tache));
-  }
+  const std::vector<TacheImage> taches = plan_images(c_);
   image_ratee_.assign(c_.photos.size(), false);
   for (std::size_t i = 0; i < taches.size(); ++i) {
     if (!a_faire(taches[i])) {
@@ -402,51 +305,13 @@ Status GenerationRun::etape_images() {
   return succes();
 }
 
-void GenerationRun::retirer_copies_perimees() {
-  // Copies that an earlier run made for photos that are no longer in the folder, and their
-  // pages. Only files that carry the resizer's stamp are removed, and the page only of such
-  // a copy: nothing the user put into the site is touched.
-  std::set<std::string> pages, videos;
-  for (const auto& nom : noms_du_dossier_) {
-    pages.insert(nom_page(nom));
-    videos.insert(nom_video(nom));
-  }
-  for (const auto& d : tous_dossiers_images()) {
-    const std::string dossier = c_.rep_web + d + "/";
-    // The classic photo page lies beside its 640 copy; the adaptive view goes with its
-    // 1600 copy, in its own folder.
-    const std::string pages_de = d == "jpeg"            ? dossier
-                                 : d == k_dossier_grand ? c_.rep_web + "adaptatif/"
-                                                        : std::string();
-    const std::set<std::string>& gardes = d == k_dossier_videos ? videos : noms_du_dossier_;
-    std::vector<std::string> a_retirer;
-    pour_chaque_entree(dossier, [&](const std::string& nom, const std::string& chemin) {
-      if (gardes.count(nom) != 0 || !cresizer::est_sortie_cresizer(chemin)) return;
-      a_retirer.push_back(nom);
-    });
-    for (const auto& nom : a_retirer) {
-      ::unlink((dossier + nom).c_str());
-      const std::string page = nom_page(nom);
-      if (!pages_de.empty() && pages.count(page) == 0) {
-        struct stat st {};
-        if (::lstat((pages_de + page).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-          ::unlink((pages_de + page).c_str());
-        }
-      }
-    }
-  }
-}
-
 Status GenerationRun::copier_fond() {
   const auto& couleurs = c_.reglages.couleurs;
   if (!couleurs.fond_image) {
     // The pages use the colour alone: an earlier run's background would still show where a
     // browser looks for it. Only the program's own copy goes.
-    const std::string fond = c_.rep_web + "back.gif";
-    struct stat st {};
-    if (registre_.count("back.gif") != 0 && ::lstat(fond.c_str(), &st) == 0 &&
-        S_ISREG(st.st_mode)) {
-      ::unlink(fond.c_str());
+    if (registre_.count("back.gif") != 0) {
+      retirer_fichier_ordinaire(disque_, c_.rep_web + "back.gif");
     }
     return succes();
   }
@@ -490,7 +355,8 @@ Status GenerationRun::etapes() {
 
   // Images first: a page may only show an image that the run made.
   if (auto s = etape_images(); !s.ok()) return s;
-  retirer_copies_perimees();
+  // Copies that an earlier run made for photos that are no longer in the folder.
+  retirer_copies_perimees(disque_, c_.rep_web, noms_du_dossier_);
   if (c_.photos.empty()) return echec("Aucune photo n'a pu être publiée.");
 
   if (sans_cadre(format)) {
@@ -575,18 +441,9 @@ Status GenerationRun::etape_page_cadres() {
 
 Status GenerationRun::etape_pages_photos() {
   obs_.message("création des pages photos ");
-  // The slideshow's two lists go line for line: a photo whose name holds a line break or
-  // another control character is left out of both. The slideshow shows photos only.
-  std::vector<std::size_t> diapo;
-  for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    if (c_.est_video(i)) continue;
-    if (!a_caractere_controle(c_.photos[i])) {
-      diapo.push_back(i);
-    } else if (c_.reglages.diaporama) {
-      avertir("Attention : le nom de « " + c_.photos[i] +
-              " » contient un caractère de contrôle : la photo n'est pas dans le diaporama.");
-    }
-  }
+  const SelectionDiaporama selection = selection_diaporama(c_);
+  for (const auto& a : selection.avertissements) avertir(a);
+  const std::vector<std::size_t>& diapo = selection.photos;
   std::vector<std::string> titres{entete_titres(diapo.size())};
   const bool lire = lecture_proprietes_utile(c_.reglages);
   std::size_t d = 0;
@@ -602,8 +459,7 @@ Status GenerationRun::etape_pages_photos() {
     if (auto s = ecrire(page_photo(c_, i, textes)); !s.ok()) return s;
     avancer(1);
   }
-  liste_diaporama_.clear();
-  for (std::size_t i : diapo) liste_diaporama_.push_back(encoder_url(c_.nom_affiche_de(i)));
+  liste_diaporama_ = liste_diaporama(c_, diapo);
   return ecrire_lignes(c_.rep_web + "titre.dat", titres);
 }
 
@@ -612,8 +468,6 @@ Status GenerationRun::etape_diaporama() {
   if (auto s = ecrire(page_diaporama_cadres(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_tour(c_)); !s.ok()) return s;
   if (auto s = ecrire(page_diaporama_php(c_)); !s.ok()) return s;
-  // Exactly this run's photos, in the order of titre.dat; names percent-encoded, so that
-  // the file holds no markup whatever a browser takes it for.
   obs_.message(std::to_string(liste_diaporama_.size()));
   return ecrire_lignes(c_.rep_web + "liste.dat", liste_diaporama_);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "commun/resultat.h"
 #include "generator/album_settings.h"
 #include "generator/contexte_realisation.h"
+#include "generator/disque_site.h"
 #include "generator/inventaire_medias.h"
 #include "generator/observateur_realisation.h"
 #include "generator/pool_redimensionneur.h"
@@ -32,9 +34,12 @@ struct AccordDossierSite {
 
 class GenerationRun {
  public:
-  // chemin_appli: the program folder (templates, cresizer), with a trailing "/".
+  // chemin_appli: the program folder (templates, cresizer), with a trailing "/". The site
+  // folder's housekeeping goes through `disque` when one is given, the real disk otherwise.
   GenerationRun(AlbumSettings reglages, std::string chemin_appli, RunObserver& observateur,
                 ResizerPool& pool);
+  GenerationRun(AlbumSettings reglages, std::string chemin_appli, RunObserver& observateur,
+                ResizerPool& pool, DisqueSite& disque);
   ~GenerationRun();
   GenerationRun(const GenerationRun&) = delete;
   GenerationRun& operator=(const GenerationRun&) = delete;
@@ -56,16 +61,15 @@ class GenerationRun {
   const AlbumSettings& reglages() const { return c_.reglages; }
 
  private:
+  GenerationRun(AlbumSettings reglages, std::string chemin_appli, RunObserver& observateur,
+                ResizerPool& pool, DisqueSite* disque);
   Status etapes();
   Status preparer();
-  Status verrouiller();
   Status verifier_medias();
-  void nettoyer_temporaires();
   Status examiner_dossier_site();
   Status ecrire(const PageSite& page);
   Erreur echec_arret() const;
   Status etape_images();
-  void retirer_copies_perimees();
   Status etape_sans_cadre();
   Status etape_cadres();
   Status etape_son_bandeau();
@@ -83,12 +87,14 @@ class GenerationRun {
   RunContext c_;
   RunObserver& obs_;
   ResizerPool& pool_;
+  std::unique_ptr<DisqueSite> disque_reel_;  // when no other disk is given
+  // Holds the site folder's lock for the run's length.
+  DisqueSite& disque_;
   std::atomic<bool> arret_{false};
   AccordDossierSite accord_;
   std::set<std::string> registre_;  // the site's record: what the program wrote there
   std::vector<std::string> a_remplacer_;
   std::vector<std::string> etrangers_;
-  int verrou_ = -1;  // the site folder, locked for the run's length
   std::size_t nb_photos_ = 0;  // photos and videos found
   std::size_t nb_videos_ = 0;
   std::size_t nb_live_ = 0;    // Live Photo motion parts left out

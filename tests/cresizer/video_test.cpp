@@ -18,8 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/cresizer/outils.h"
+#include "commun/ecriture_fichier.h"
 #include "exif/empreinte_copie.h"
+#include "tests/cresizer/outils.h"
 #include "tools/cresizer/json_borne.h"
 
 namespace cresizer_test {
@@ -98,7 +99,7 @@ double moyenne(const Pixels& p) {
 std::vector<fs::path> temporaires(const fs::path& dossier) {
   std::vector<fs::path> t;
   for (const auto& e : fs::directory_iterator(dossier)) {
-    if (e.path().filename().string().rfind(".cresizer-", 0) == 0) t.push_back(e.path());
+    if (galerion::est_temporaire_galerion(e.path().filename().string())) t.push_back(e.path());
   }
   return t;
 }

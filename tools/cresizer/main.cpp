@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "commun/contrat_cresizer.h"
+#include "commun/ecriture_fichier.h"
 #include "tools/cresizer/encodage_jpeg.h"
-#include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/redimensionnement.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", tache.error().c_str());
     return 2;
   }
-  cresizer::installer_nettoyage_signaux();
+  galerion::installer_nettoyage_signaux();
   // A run that is killed must not leave resizers working for nobody: the end of the program
   // that started this one sends SIGTERM, whose handler removes the temporary file.
   const pid_t parent = ::getppid();

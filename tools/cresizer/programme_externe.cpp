@@ -11,8 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "commun/ecriture_fichier.h"
 #include "commun/raison_systeme.h"
-#include "tools/cresizer/fichier_atomique.h"
 
 namespace cresizer {
 namespace {
@@ -78,7 +78,7 @@ galerion::Result<FinProgramme> executer_programme(const Lancement& l) {
   const pid_t pid = ::fork();
   if (pid == 0) devenir(argv.data(), parent, sortie[1], erreurs[1], echec_exec[1]);
   const int erreur_fork = errno;
-  if (pid > 0) surveiller_enfant(pid);
+  if (pid > 0) galerion::surveiller_enfant(pid);
   ::sigprocmask(SIG_SETMASK, &avant, nullptr);
   ::close(sortie[1]);
   ::close(erreurs[1]);
@@ -144,7 +144,7 @@ galerion::Result<FinProgramme> executer_programme(const Lancement& l) {
   int etat = 0;
   while (::waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
   }
-  surveiller_enfant(0);
+  galerion::surveiller_enfant(0);
   fin.code = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
   if (fin.erreurs.size() > k_erreurs_max) {
     fin.erreurs.erase(0, fin.erreurs.size() - k_erreurs_max);

@@ -11,12 +11,12 @@
 #include <optional>
 #include <utility>
 
+#include "commun/ecriture_fichier.h"
 #include "commun/raison_systeme.h"
+#include "exif/empreinte_copie.h"
 #include "exif/segments_jpeg.h"
 #include "tools/cresizer/affiche_video.h"
-#include "exif/empreinte_copie.h"
 #include "tools/cresizer/encodage_jpeg.h"
-#include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/lanczos.h"
 #include "tools/cresizer/lumiere_lineaire.h"
 #include "tools/cresizer/marque_lecture.h"
@@ -147,8 +147,9 @@ std::vector<std::string> ecrire_sorties(const SourceLumiere& lumiere, double ete
       continue;
     }
     const auto fichier = galerion::avec_commentaire(*octets, commentaire_sortie(etat, s.largeur));
-    if (auto ecrit = ecrire_atomiquement(s.destination, fichier); !ecrit) {
-      lignes.push_back(k_prefixe + ecrit.error());
+    if (const int erreur = galerion::remplacer_fichier(s.destination, fichier); erreur != 0) {
+      lignes.push_back(k_prefixe + "impossible d'écrire « " + s.destination +
+                       " » : " + galerion::raison_systeme(erreur));
     } else {
       ecrites.push_back(s.destination);
     }

@@ -8,16 +8,21 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
+#include "commun/ecriture_fichier.h"
+#include "commun/raison_systeme.h"
 #include "tools/cresizer/conversion_hdr.h"
-#include "tools/cresizer/fichier_atomique.h"
 #include "tools/cresizer/programme_externe.h"
 
 namespace cresizer {
 namespace {
 
 int pair(int n) { return std::max(2, n - n % 2); }
+
+galerion::Erreur echec_ecriture(const std::string& destination, int numero) {
+  return galerion::echec("impossible d'écrire « " + destination +
+                         " » : " + galerion::raison_systeme(numero));
+}
 
 // ffmpeg's progress report (-progress): lines "key=value"; out_time_us is how far the
 // output has come, in microseconds of the video.
@@ -145,9 +150,8 @@ std::vector<std::string> arguments_version_web(const InfosVideo& infos, const Pl
 galerion::Status ecrire_version_web(const std::string& source, const EtatFichier& etat,
                                     const InfosVideo& infos, const std::string& destination,
                                     const Avancement& avancement) {
-  auto cree = FichierTemporaire::creer(destination);
-  if (!cree) return galerion::echec(cree.error());
-  FichierTemporaire temporaire = std::move(cree).value();
+  galerion::FichierTemporaire temporaire(destination);
+  if (temporaire.erreur() != 0) return echec_ecriture(destination, temporaire.erreur());
   const PlanWeb plan = plan_web(infos);
   Lancement l;
   l.arguments = arguments_version_web(infos, plan, source, temporaire.chemin());
@@ -162,8 +166,10 @@ galerion::Status ecrire_version_web(const std::string& source, const EtatFichier
     return galerion::echec("impossible de convertir la vidéo « " + source +
                            " » : fichier vidéo illisible ou endommagé");
   }
-  if (auto s = temporaire.ajouter(boite_empreinte_video(etat)); !s) return s;
-  if (auto s = temporaire.remplacer(); !s) return s;
+  if (const int e = temporaire.ajouter(boite_empreinte_video(etat)); e != 0) {
+    return echec_ecriture(destination, e);
+  }
+  if (const int e = temporaire.remplacer(); e != 0) return echec_ecriture(destination, e);
   if (avancement) avancement(100);
   return galerion::succes();
 }
