@@ -30,8 +30,8 @@ struct Rapport {
   int numero;
 };
 
-// Everything the child needs, made before fork: after it, in a program with threads, the
-// child may only make async-signal-safe calls (no allocation).
+// Everything the child needs, made beforehand: the child shares this process's memory and
+// may only make system calls (no allocation, no lock), writing nothing but its own locals.
 struct PourEnfant {
   char* const* argv;
   const char* const* candidats;  // the paths to try, in order
@@ -84,6 +84,16 @@ struct PourEnfant {
   }
   if (acces_refuse && (numero == ENOENT || numero == ENOTDIR)) numero = EACCES;
   rapporter(e.rapport, Etape::programme, numero);
+}
+
+// vfork rather than fork: the child borrows this process's memory until it runs the program,
+// so a start costs as little in a window that holds hundreds of megabytes as in the command
+// line (fork copies the page tables). Apart, so that nothing of the caller's frame lives
+// across the two returns; the child never comes back from devenir().
+[[gnu::noinline]] pid_t creer_enfant(const PourEnfant& e) {
+  const pid_t pid = ::vfork();
+  if (pid == 0) devenir(e);
+  return pid;
 }
 
 // A descriptor of this process that closes itself.
@@ -207,13 +217,13 @@ Result<Processus> Processus::demarrer(const Demarrage& d, EchecDemarrage* echec)
                                d.propre_groupe,
                                d.signal_fin_parent};
 
-  // Every signal blocked: the child must not run this program's handlers before it has set
-  // them aside, and au_depart must learn of the child before any handler can run here.
+  // Every signal blocked: the child must not run this program's handlers (in this process's
+  // memory) before it has set them aside, and au_depart must learn of the child before any
+  // handler can run here.
   sigset_t tous, avant;
   sigfillset(&tous);
   ::pthread_sigmask(SIG_BLOCK, &tous, &avant);
-  const pid_t pid = ::fork();
-  if (pid == 0) devenir(pour_enfant);
+  const pid_t pid = creer_enfant(pour_enfant);
   const int erreur_fork = errno;
   if (pid > 0) {
     // Here too, so that the group exists before this returns, whoever runs first.
