@@ -223,19 +223,16 @@ Result<Processus> Processus::demarrer(const Demarrage& d, EchecDemarrage* echec)
   sigset_t tous, avant;
   sigfillset(&tous);
   ::pthread_sigmask(SIG_BLOCK, &tous, &avant);
+  // Back here once the child runs the program or has given up: its group exists by then.
   const pid_t pid = creer_enfant(pour_enfant);
-  const int erreur_fork = errno;
-  if (pid > 0) {
-    // Here too, so that the group exists before this returns, whoever runs first.
-    if (d.propre_groupe) ::setpgid(pid, pid);
-    if (d.au_depart) d.au_depart(pid);
-  }
+  const int erreur_creation = errno;
+  if (pid > 0 && d.au_depart) d.au_depart(pid);
   ::pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   for (auto& fd : la_bas) fd.fermer();
   rapport_enfant.fermer();
-  if (pid < 0) return refus(Etape::creation, erreur_fork, k_lancer);
+  if (pid < 0) return refus(Etape::creation, erreur_creation, k_lancer);
 
-  // The report pipe closes at the exec; a report in it says why the program did not run.
+  // The report pipe closed at the exec; a report in it says why the program did not run.
   Rapport r{};
   ssize_t n;
   do {
