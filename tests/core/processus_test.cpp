@@ -213,6 +213,16 @@ TEST(Processus, FichiersEtTubeEnEntree) {
   EXPECT_EQ(lire_fichier(dossier / "sortie.txt"), "première\nseconde\n");
   EXPECT_EQ(lire_fichier(dossier / "erreurs.txt"), "erreur\n");
 
+  // What is inherited is this process's own.
+  Demarrage h = sh("readlink /proc/self/fd/2");
+  h.sortie = Redirection::tube();
+  h.erreurs = Redirection::herite();
+  auto g = Processus::demarrer(h);
+  ASSERT_TRUE(g.ok()) << g.error();
+  EXPECT_EQ(lignes(g.value(), Canal::sortie),
+            std::vector<std::string>{std::filesystem::read_symlink("/proc/self/fd/2").string()});
+  g.value().attendre();
+
   Demarrage e = sh("read l; echo \"lu : $l\"");
   e.entree = Redirection::tube();
   e.sortie = Redirection::tube();
