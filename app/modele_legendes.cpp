@@ -2,18 +2,12 @@
 #include "app/modele_legendes.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
-#include <QProcess>
-#include <cmath>
+#include <QTransform>
 
-#include "exif/EXIF_Read.h"
-#include "exif/orientation.h"
-#include "exif/video_metadata.h"
+#include "legendes/choix_vignette.h"
 #include "legendes/fichier_xmp.h"
 #include "legendes/proprietes_photo.h"
 
@@ -25,98 +19,43 @@ constexpr int k_marge = 40;
 
 QString q(const std::string& t) { return QString::fromStdString(t); }
 
-// A camera stores its EXIF thumbnail as it stores the photo, unturned: the photo's EXIF
-// Orientation (1..8) turns it upright.
-QImage redressee(const QImage& image, int orientation) {
-  const bool miroir = orientation == 2 || orientation == 4 || orientation == 5 || orientation == 7;
-  QImage r = miroir ? image.mirrored(orientation != 4, orientation == 4) : image;
-  switch (orientation) {
-    case 3:
-      return r.transformed(QTransform().rotate(180));
-    case 5:
-    case 8:
-      return r.transformed(QTransform().rotate(270));
-    case 6:
-    case 7:
-      return r.transformed(QTransform().rotate(90));
-    default:
-      return r;
-  }
+QSize taille_qt(PictureSize t) { return {t.width, t.height}; }
+
+QImage redressee(const QImage& image, Redressement r) {
+  const QImage miroir = r.miroir ? image.mirrored(true, false) : image;
+  return r.quarts == 0 ? miroir : miroir.transformed(QTransform().rotate(90 * r.quarts));
 }
 
 }  // namespace
 
-QImage copie_par_resizer(const ResizerVignettes& resizer, const QString& source, int largeur,
-                         bool marque) {
-  static std::atomic<unsigned> numero{0};
-  const QString copie =
-      QDir(resizer.dossier).filePath(QStringLiteral("vignette-%1.jpg").arg(numero++));
-  QProcess p;
-  p.setProgram(resizer.programme);
-  // An absolute path: a photo folder named "-x" cannot pass for an option.
-  p.setArguments({QString::number(largeur) + (marque ? QStringLiteral(":lecture") : QString()),
-                  QFileInfo(source).absoluteFilePath(), copie});
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.setStandardOutputFile(QProcess::nullDevice());
-  p.setStandardErrorFile(QProcess::nullDevice());
-  p.start();
-  if (!p.waitForStarted()) return {};
-  QElapsedTimer duree;
-  duree.start();
-  // Short waits, so that closing the window stops the resizer without delay.
-  while (!p.waitForFinished(50) && p.state() != QProcess::NotRunning) {
-    if ((resizer.arret && resizer.arret->load()) ||
-        duree.elapsed() > std::chrono::milliseconds(resizer.delai).count()) {
-      // SIGTERM first: the resizer's handler removes its temporary file.
-      p.terminate();
-      if (!p.waitForFinished(1000)) {
-        p.kill();
-        p.waitForFinished(-1);
-      }
-      QFile::remove(copie);
+QImage vignette_photo(const QString& chemin, int taille, const ResizerVignettes* resizer) {
+  const std::string fichier = chemin.toStdString();
+  const ChoixVignette choix = choisir_vignette(fichier, taille);
+  QImage image;
+  if (choix.genre == ChoixVignette::Genre::copie_resizer) {
+    if (resizer == nullptr || resizer->programme.empty()) return {};
+    const auto copie =
+        copie_par_resizer(*resizer, fichier, choix.largeur_copie, choix.marque_lecture);
+    if (!copie || !image.loadFromData(copie->data(), static_cast<int>(copie->size()), "JPEG")) {
       return {};
     }
-  }
-  QImage image;
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) image.load(copie, "JPEG");
-  QFile::remove(copie);
-  return image;
-}
-
-QImage vignette_photo(const QString& chemin, int taille, const ResizerVignettes* resizer) {
-  const QSize boite(taille, taille);
-  if (const auto entete = LoadFileBytes(chemin.toStdString())) {
-    const bool video = !entete->heif && IsVideo(entete->bytes);
-    if (entete->heif || video) {
-      if (resizer == nullptr || resizer->programme.isEmpty()) return {};
-      // A portrait photo is asked at the width that fits the box; a video's size is not known
-      // here, so its copy is reduced afterwards when it is taller than wide.
-      int largeur = taille;
-      if (entete->heif && entete->heif_height > entete->heif_width && entete->heif_width > 0) {
-        largeur =
-            std::max(1, static_cast<int>(std::lround(static_cast<double>(taille) *
-                                                     entete->heif_width / entete->heif_height)));
-      }
-      const QImage image = copie_par_resizer(*resizer, chemin, largeur, video);
-      if (image.width() <= taille && image.height() <= taille) return image;
-      return image.scaled(boite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  } else if (choix.genre == ChoixVignette::Genre::vignette_exif &&
+             image.loadFromData(choix.octets.data(), static_cast<int>(choix.octets.size()))) {
+    image = redressee(image, choix.redressement);
+  } else {
+    // The JPEG decoder scales while it decodes (1/2, 1/4, 1/8), so a reduced size is cheap.
+    QImageReader lecteur(chemin);
+    lecteur.setAutoTransform(true);
+    const QSize taille_image = lecteur.size();
+    if (taille_image.isValid()) {
+      lecteur.setScaledSize(taille_qt(taille_vignette(
+          ChoixVignette::Genre::photo, {taille_image.width(), taille_image.height()}, taille)));
     }
-    std::uint32_t longueur = 0;
-    const ExifData exif = ReadExifData(entete->bytes, longueur);
-    QImage image;
-    if (!exif.Thumbnail.empty() &&
-        image.loadFromData(exif.Thumbnail.data(), static_cast<int>(exif.Thumbnail.size()))) {
-      return redressee(image, OrientationFromJpeg(entete->bytes))
-          .scaled(boite, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
+    return lecteur.read();
   }
-  // The JPEG decoder scales while it decodes (1/2, 1/4, 1/8), so a reduced size is cheap.
-  QImageReader lecteur(chemin);
-  lecteur.setAutoTransform(true);
-  const QSize taille_image = lecteur.size();
-  if (taille_image.isValid())
-    lecteur.setScaledSize(taille_image.scaled(boite, Qt::KeepAspectRatio));
-  return lecteur.read();
+  return image.scaled(
+      taille_qt(taille_vignette(choix.genre, {image.width(), image.height()}, taille)),
+      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 ModeleLegendes::ModeleLegendes(std::string dossier, std::vector<std::string> photos, bool etendues,
@@ -134,8 +73,8 @@ ModeleLegendes::ModeleLegendes(std::string dossier, std::vector<std::string> pho
   for (auto& nom : photos) photos_.emplace_back().nom = std::move(nom);
   pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
   if (copies_.isValid()) {
-    resizer_.programme = std::move(resizer);
-    resizer_.dossier = copies_.path();
+    resizer_.programme = resizer.toStdString();
+    resizer_.dossier = copies_.path().toStdString();
   }
   resizer_.arret = arret_;
 }

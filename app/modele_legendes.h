@@ -19,17 +19,10 @@
 
 #include "commun/resultat.h"
 #include "legendes/choix_legendes.h"
+#include "legendes/copie_par_resizer.h"
 #include "legendes/depot_xmp.h"
 
 namespace galerion {
-
-// How a thumbnail task has the resizer program make what Qt cannot read (HEIF photos, videos).
-struct ResizerVignettes {
-  QString programme;  // the resizer; empty when there is none
-  QString dossier;    // where its copies go: a folder of the caption window's own
-  std::chrono::milliseconds delai{20000};          // a resizer still working then is killed
-  std::shared_ptr<const std::atomic<bool>> arret;  // the window is closing: kill it at once
-};
 
 class ModeleLegendes : public QAbstractTableModel {
   Q_OBJECT
@@ -106,16 +99,9 @@ class ModeleLegendes : public QAbstractTableModel {
   mutable QThreadPool pool_;
 };
 
-// The thumbnail of a photo: its EXIF thumbnail when it has one, else a reduced decode; for a
-// HEIF photo or a video (told by content), a copy made by the resizer, with the play mark for
-// a video. At most `taille` pixels on its longer side. A null image when the file cannot be
-// read, or the resizer is absent, fails or takes too long.
+// The thumbnail of a photo as the core chooses it (legendes/choix_vignette.h), at most
+// `taille` pixels on its longer side. A null image when the file cannot be read, or the
+// resizer it needs is absent, fails or takes too long.
 QImage vignette_photo(const QString& chemin, int taille, const ResizerVignettes* resizer = nullptr);
-
-// The resizer's copy of `source`, `largeur` pixels wide, with the play mark when `marque`:
-// written into resizer.dossier, read back, then removed. The resizer runs without a shell
-// and is killed (then reaped) past resizer.delai or once resizer.arret is set.
-QImage copie_par_resizer(const ResizerVignettes& resizer, const QString& source, int largeur,
-                         bool marque);
 
 }  // namespace galerion

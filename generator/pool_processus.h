@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The resizer pool on POSIX: each job starts the resizer program with posix_spawn (never
-// through a shell, so no file name can change what runs), its standard error captured for
-// the report.
+// The resizer pool on POSIX: each job starts the resizer program through the process starter
+// (commun/processus.h: never through a shell, so no file name can change what runs), its
+// standard error captured for the report.
 #pragma once
 
 #include <memory>

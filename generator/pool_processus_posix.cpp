@@ -1,34 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <list>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "commun/processus.h"
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
 #include "generator/pool_processus.h"
-
-extern char** environ;
 
 namespace galerion {
 namespace {
 
 struct Enfant {
-  pid_t pid = -1;
-  int sortie_erreur = -1;  // read end of the child's stderr
-  std::string ligne;       // the line being received
-  std::string erreurs;     // every whole line but the progress ones
+  Processus processus;  // its standard error is a pipe, read for the report
+  std::string erreurs;  // every whole line but the progress ones
   TacheImage tache;
 };
 
@@ -42,33 +35,23 @@ class PoolProcessus final : public ResizerPool {
   Status soumettre(const TacheImage& tache) override {
     while (enfants_.size() >= max_) attendre(true);
 
-    int tube[2];
-    if (pipe2(tube, O_CLOEXEC) != 0) {
-      return echec("Impossible de lancer le redimensionneur : " + raison_systeme(errno));
-    }
-    std::vector<std::string> arguments{programme_};
-    for (std::string& a : arguments_cresizer(tache)) arguments.push_back(std::move(a));
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, tube[1], 2);
-    pid_t pid = -1;
-    const int erreur =
-        posix_spawn(&pid, programme_.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(tube[1]);
-    if (erreur != 0) {
-      close(tube[0]);
+    Demarrage demarrage;
+    demarrage.arguments = {programme_};
+    for (std::string& a : arguments_cresizer(tache)) demarrage.arguments.push_back(std::move(a));
+    demarrage.erreurs = Redirection::tube();
+    // What cresizer asks for itself once it runs: its handler then removes its temporary file.
+    demarrage.signal_fin_parent = SIGTERM;
+    EchecDemarrage pourquoi;
+    auto processus = Processus::demarrer(demarrage, &pourquoi);
+    if (!processus) {
+      if (pourquoi.etape == EchecDemarrage::Etape::tube) {
+        return echec("Impossible de lancer le redimensionneur : " +
+                     raison_systeme(pourquoi.numero));
+      }
       return echec("Impossible de lancer le redimensionneur « " + programme_ +
-                   " » : " + raison_systeme(erreur));
+                   " » : " + raison_systeme(pourquoi.numero));
     }
-    fcntl(tube[0], F_SETFL, O_NONBLOCK);
-    enfants_.push_back(Enfant{pid, tube[0], {}, {}, tache});
+    enfants_.push_back(Enfant{std::move(processus).value(), {}, tache});
     return succes();
   }
 
@@ -89,17 +72,16 @@ class PoolProcessus final : public ResizerPool {
     for (;;) {
       std::vector<pollfd> fds;
       for (auto& e : enfants_) {
-        if (e.sortie_erreur >= 0) fds.push_back({e.sortie_erreur, POLLIN, 0});
+        const int fd = e.processus.descripteur(Canal::erreurs);
+        if (fd >= 0) fds.push_back({fd, POLLIN, 0});
       }
       if (!fds.empty()) poll(fds.data(), fds.size(), bloquant ? 20 : 0);
-      for (auto& e : enfants_) lire_erreurs(e);
+      for (auto& e : enfants_) lire_erreurs(e, false);
 
       bool une_terminee = false;
       for (auto it = enfants_.begin(); it != enfants_.end();) {
-        int etat = 0;
-        const pid_t r = waitpid(it->pid, &etat, WNOHANG);
-        if (r == it->pid || (r < 0 && errno == ECHILD)) {
-          terminer(*it, r == it->pid ? etat : -1);
+        if (const auto fin = it->processus.attendre(std::chrono::milliseconds(0))) {
+          terminer(*it, *fin);
           it = enfants_.erase(it);
           une_terminee = true;
         } else {
@@ -110,9 +92,7 @@ class PoolProcessus final : public ResizerPool {
       if (fds.empty()) {
         // Every child has closed its error output, so each is ending: wait for the first
         // one rather than poll.
-        int etat = 0;
-        const pid_t r = waitpid(enfants_.front().pid, &etat, 0);
-        terminer(enfants_.front(), r == enfants_.front().pid ? etat : -1);
+        terminer(enfants_.front(), enfants_.front().processus.attendre());
         enfants_.pop_front();
         return;
       }
@@ -121,48 +101,22 @@ class PoolProcessus final : public ResizerPool {
 
   // Progress lines are told as they come and kept out of the report; the other lines are
   // kept for it. Bounded: a runaway child cannot fill the memory with its messages.
-  void recevoir(Enfant& e, std::string_view octets) {
-    for (char c : octets) {
-      if (c != '\n') {
-        if (e.ligne.size() < 16384) e.ligne += c;
-        continue;
-      }
-      ligne_recue(e);
-    }
-  }
-
-  void ligne_recue(Enfant& e) {
-    if (const auto p = lire_ligne_avancement(e.ligne)) {
+  void ligne_recue(Enfant& e, std::string_view ligne) {
+    if (const auto p = lire_ligne_avancement(ligne)) {
       if (avancement_) avancement_(e.tache, *p);
     } else if (e.erreurs.size() < 16384) {
-      e.erreurs += e.ligne + "\n";
-    }
-    e.ligne.clear();
-  }
-
-  void lire_erreurs(Enfant& e) {
-    if (e.sortie_erreur < 0) return;
-    char tampon[4096];
-    for (;;) {
-      const ssize_t n = read(e.sortie_erreur, tampon, sizeof tampon);
-      if (n > 0) {
-        recevoir(e, std::string_view(tampon, static_cast<std::size_t>(n)));
-        continue;
-      }
-      if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        close(e.sortie_erreur);
-        e.sortie_erreur = -1;
-      }
-      return;
+      e.erreurs += std::string(ligne) + "\n";
     }
   }
 
-  void terminer(Enfant& e, int etat) {
-    if (e.sortie_erreur >= 0) {
-      fcntl(e.sortie_erreur, F_SETFL, 0);
-      lire_erreurs(e);
-    }
-    if (!e.ligne.empty()) ligne_recue(e);
+  // Reads what is there, or with jusqu_a_la_fin everything until the child closes its end.
+  void lire_erreurs(Enfant& e, bool jusqu_a_la_fin) {
+    e.processus.lire_lignes(
+        Canal::erreurs, [&](std::string_view ligne) { ligne_recue(e, ligne); }, jusqu_a_la_fin);
+  }
+
+  void terminer(Enfant& e, const FinProcessus& issue) {
+    lire_erreurs(e, true);
     // Warnings are lines of their own, whatever the exit status; the rest is the failure.
     static const std::string k_attention = "cresizer : attention : ";
     std::vector<std::string> avertissements;
@@ -180,16 +134,16 @@ class PoolProcessus final : public ResizerPool {
       debut = fin + 1;
     }
     std::string raison;
-    if (etat == -1) {
+    if (issue.disparu) {
       raison = "le redimensionneur a disparu";
-    } else if (WIFSIGNALED(etat)) {
+    } else if (issue.signal() != 0) {
       raison = "le redimensionneur s'est arrêté brutalement (signal " +
-               std::to_string(WTERMSIG(etat)) + ")";
-    } else if (WEXITSTATUS(etat) != 0) {
+               std::to_string(issue.signal()) + ")";
+    } else if (issue.code() != 0) {
       raison = sans_blancs(erreurs);
       while (!raison.empty() && (raison.back() == '\n' || raison.back() == '\r')) raison.pop_back();
       if (raison.empty()) {
-        raison = "le redimensionneur a échoué (code " + std::to_string(WEXITSTATUS(etat)) + ")";
+        raison = "le redimensionneur a échoué (code " + std::to_string(issue.code()) + ")";
       }
     } else {
       for (const auto& s : e.tache.sorties) {

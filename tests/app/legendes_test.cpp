@@ -284,10 +284,13 @@ class LegendesTest : public QObject {
     // The same frame without the mark differs at the centre, where the mark is drawn.
     QTemporaryDir copies;
     ResizerVignettes resizer;
-    resizer.programme = QString::fromStdString(k_programmes + "cresizer");
-    resizer.dossier = copies.path();
-    const QImage sans_marque = copie_par_resizer(resizer, dossier.filePath("video.mp4"),
-                                                 ModeleLegendes::k_taille_vignette, false);
+    resizer.programme = k_programmes + "cresizer";
+    resizer.dossier = copies.path().toStdString();
+    const auto copie = copie_par_resizer(resizer, dossier.filePath("video.mp4").toStdString(),
+                                         ModeleLegendes::k_taille_vignette, false);
+    QVERIFY(copie.has_value());
+    const QImage sans_marque =
+        QImage::fromData(copie->data(), static_cast<int>(copie->size()), "JPEG");
     QCOMPARE(sans_marque.size(), video.size());
     QVERIFY(ecart_au_centre(video, sans_marque, 4) > 40);
     QVERIFY(ecart_au_centre(video, sans_marque, 48) < ecart_au_centre(video, sans_marque, 16));
@@ -322,7 +325,8 @@ class LegendesTest : public QObject {
       bool portrait;
       bool rouge_a_droite, rouge_en_bas;
     } cas[] = {{1, false, false, false}, {2, false, true, false}, {3, false, true, true},
-               {6, true, true, false},   {7, true, true, true},   {8, true, false, true}};
+               {4, false, false, true},  {5, true, false, false}, {6, true, true, false},
+               {7, true, true, true},    {8, true, false, true}};
     for (const auto& k : cas) {
       const QString nom = travail.filePath(QStringLiteral("o%1.jpg").arg(k.orientation));
       QVERIFY(photo.save(nom, "JPEG", 90));

@@ -4,11 +4,12 @@
 // process that holds nothing of the run and can be killed at any time, and the libraries'
 // interface, which changes from one release to the next, is no concern here.
 //
-// Each program runs with an argument vector, never through a shell, its standard input on
-// /dev/null, and dies with the resizer: the kernel kills it when the resizer ends
-// (PR_SET_PDEATHSIG), and the resizer's SIGTERM handler kills it first. What it writes on its
-// standard output is either gathered (a picture, a probe's JSON) or handed over as it comes
-// (the progress of an encoding); of its standard error only the end is kept.
+// Each program is started by the process starter (commun/processus.h): with an argument
+// vector, never through a shell, its standard input on /dev/null, and it dies with the
+// resizer: the kernel kills it when the resizer ends (PR_SET_PDEATHSIG), and the resizer's
+// SIGTERM handler kills it first. What it writes on its standard output is either gathered
+// (a picture, a probe's JSON) or handed over as it comes (the progress of an encoding); of its
+// standard error only the end is kept.
 #pragma once
 
 #include <cstddef>
