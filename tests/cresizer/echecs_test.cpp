@@ -181,7 +181,7 @@ TEST(Echecs, LienALaDestinationRemplaceJamaisSuivi) {
   const auto octets = jpeg_valide();
   ecrire(source, octets);
   fs::create_symlink(source, d / "symbole.jpg");
-  const auto e = cresizer({"160", source.string(), (d / "symbole.jpg")});
+  const auto e = cresizer({"160", source.string(), d / "symbole.jpg"});
   EXPECT_EQ(e.code, 0) << e.erreurs;
   EXPECT_FALSE(fs::is_symlink(d / "symbole.jpg"));
   EXPECT_TRUE(fs::is_regular_file(d / "symbole.jpg"));
@@ -287,8 +287,8 @@ TEST(Echecs, UneSortieImpossibleNEmpechePasLesAutres) {
 
 TEST(Echecs, LigneDeCommandeMalFormee) {
   DossierTemporaire d;
-  const std::string s = (d / "s.jpg");
-  const std::string o = (d / "o.jpg");
+  const std::string s = d / "s.jpg";
+  const std::string o = d / "o.jpg";
   const std::vector<std::string> cas[] = {
       {},          {"640", s},      {"640", s, o, "160"},
       {"0", s, o}, {"-5", s, o},    {"12x", s, o},

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the resizer's tests: starting the built program, making source photos, decoding
-// outputs, comparing pictures. The scratch folder, the reference tools and ffmpeg are run
-// by the helpers every area shares.
+// outputs, comparing pictures. The scratch folder and the running of the reference tools and
+// of ffmpeg come from the helpers every area shares (tests/aides).
 #pragma once
 
 #include <sys/types.h>
