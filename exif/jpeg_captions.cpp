@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commun/texte.h"
 #include "exif/EXIF_Utils.h"
 #include "exif/segments_jpeg.h"
 #include "exif/source_octets.h"
@@ -32,7 +33,8 @@ std::string as_text(std::span<const std::uint8_t> bytes) { return {bytes.begin()
 
 // UTF-8 when the bytes are valid UTF-8 and `utf8_allowed`, Windows-1252 otherwise.
 std::string decode_text(std::span<const std::uint8_t> bytes, bool utf8_allowed) {
-  if (utf8_allowed && IsValidUtf8(bytes)) return as_text(bytes);
+  std::string text = as_text(bytes);
+  if (utf8_allowed && est_utf8(text)) return text;
   return Windows1252ToUtf8(bytes);
 }
 
@@ -73,36 +75,7 @@ void read_photoshop_resources(const ByteReader& in, IptcCaptions& iptc) {
   }
 }
 
-int utf8_sequence_length(std::uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
-
-bool IsValidUtf8(std::span<const std::uint8_t> bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::uint8_t lead = bytes[i];
-    const int n = utf8_sequence_length(lead);
-    if (n == 0 || bytes.size() - i < static_cast<std::size_t>(n)) return false;
-    for (int k = 1; k < n; ++k) {
-      if ((bytes[i + static_cast<std::size_t>(k)] & 0xC0) != 0x80) return false;
-    }
-    if (n > 1) {
-      const std::uint8_t second = bytes[i + 1];
-      if (lead == 0xE0 && second < 0xA0) return false;   // overlong
-      if (lead == 0xED && second >= 0xA0) return false;  // surrogate
-      if (lead == 0xF0 && second < 0x90) return false;   // overlong
-      if (lead == 0xF4 && second >= 0x90) return false;  // beyond U+10FFFF
-    }
-    i += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 IptcCaptions ParseIptcRecords(std::span<const std::uint8_t> block) {
   const ByteReader in(block);

@@ -50,7 +50,4 @@ std::string ImageDescriptionText(const ExifTag& tag);
 // byte_order: ExifData::ByteOrder of the file.
 std::string UserCommentText(const ExifTag& tag, std::uint32_t byte_order);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(std::span<const std::uint8_t> bytes);
-
 }  // namespace galerion

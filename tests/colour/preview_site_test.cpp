@@ -7,31 +7,21 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "commun/texte.h"
 #include "generator/page_templates.h"
 #include "generator/site_apercu.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string lire(const fs::path& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  std::ostringstream o;
-  o << f.rdbuf();
-  return o.str();
-}
-
-void ecrire(const fs::path& chemin, const std::string& octets) {
-  fs::create_directories(chemin.parent_path());
-  std::ofstream(chemin, std::ios::binary) << octets;
-}
+using test::ecrire_fichier;
+using test::lire_fichier;
 
 ColourScheme schema_essai() {
   ColourScheme s;
@@ -87,38 +77,27 @@ TEST(PagesApercu, CadreDeChoixEtPagePhoto) {
 class EcritureApercu : public ::testing::Test {
  protected:
   void SetUp() override {
-    char modele[] = "/tmp/galerion-apercu-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    racine_ = modele;
+    // The copy run as another user below must reach into it.
     fs::permissions(racine_, fs::perms(0755));
     prog_ = racine_ / "prog";
-    ecrire(prog_ / "web-test/index.html", "<html>cadres</html>");
-    ecrire(prog_ / "web-test/minia/MMGP0070.JPG", "miniature");
-    ecrire(prog_ / "web-test/JPEG/IMGP0070.JPG", "photo");
+    ecrire_fichier(prog_ / "web-test/index.html", "<html>cadres</html>");
+    ecrire_fichier(prog_ / "web-test/minia/MMGP0070.JPG", "miniature");
+    ecrire_fichier(prog_ / "web-test/JPEG/IMGP0070.JPG", "photo");
     cache_ = racine_ / "cache";
     fs::create_directories(cache_);
     fs::permissions(cache_, fs::perms(0777));
   }
 
-  void TearDown() override {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(racine_, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::permissions(racine_ / "prog", fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(racine_, ec);
-  }
-
   // The three pages as the disk must hold them.
   void verifier_pages(const fs::path& dossier) {
     const PagesApercu p = pages_apercu(k_titre, schema_essai(), false);
-    EXPECT_EQ(lire(dossier / "frame1.html"), p.frame1 + "\r\n");
-    EXPECT_EQ(lire(dossier / "framec00.html"), p.framec00 + "\r\n");
-    EXPECT_EQ(lire(dossier / "JPEG/IMGP0070.html"), p.photo + "\r\n");
+    EXPECT_EQ(lire_fichier(dossier / "frame1.html"), p.frame1 + "\r\n");
+    EXPECT_EQ(lire_fichier(dossier / "framec00.html"), p.framec00 + "\r\n");
+    EXPECT_EQ(lire_fichier(dossier / "JPEG/IMGP0070.html"), p.photo + "\r\n");
   }
 
-  fs::path racine_;
+  const test::DossierTemporaire dossier_;
+  const fs::path& racine_ = dossier_.chemin();
   fs::path prog_;
   fs::path cache_;
 };
@@ -131,7 +110,8 @@ TEST_F(EcritureApercu, DansLeDossierDuProgramme) {
   EXPECT_EQ(r->index_html, prog_.string() + "/web-test/index.html");
   verifier_pages(prog_ / "web-test");
   // The title is written in UTF-8, as every page of the site.
-  EXPECT_NE(lire(prog_ / "web-test/frame1.html").find("derni\xC3\xA8res"), std::string::npos);
+  EXPECT_NE(lire_fichier(prog_ / "web-test/frame1.html").find("derni\xC3\xA8res"),
+            std::string::npos);
   EXPECT_TRUE(fs::is_empty(cache_));
 }
 
@@ -171,23 +151,23 @@ TEST_F(EcritureApercu, DossierDuProgrammeEnLectureSeule) {
   const fs::path secours = cache_ / "galerion/web-test";
   EXPECT_EQ(reponse, secours.string() + "/index.html");
   verifier_pages(secours);
-  EXPECT_EQ(lire(secours / "index.html"), "<html>cadres</html>");
-  EXPECT_EQ(lire(secours / "minia/MMGP0070.JPG"), "miniature");
-  EXPECT_EQ(lire(secours / "JPEG/IMGP0070.JPG"), "photo");
+  EXPECT_EQ(lire_fichier(secours / "index.html"), "<html>cadres</html>");
+  EXPECT_EQ(lire_fichier(secours / "minia/MMGP0070.JPG"), "miniature");
+  EXPECT_EQ(lire_fichier(secours / "JPEG/IMGP0070.JPG"), "photo");
   EXPECT_FALSE(fs::exists(prog_ / "web-test/frame1.html"));
 }
 
 TEST_F(EcritureApercu, AucunDossierNePeutLeRecevoir) {
   // A file where a folder should be stops even root.
   fs::remove_all(prog_ / "web-test");
-  ecrire(prog_ / "web-test", "pas un dossier");
-  ecrire(racine_ / "bouchon", "pas un dossier");
+  ecrire_fichier(prog_ / "web-test", "pas un dossier");
+  ecrire_fichier(racine_ / "bouchon", "pas un dossier");
   const auto r = ecrire_apercu(prog_.string() + "/", (racine_ / "bouchon/web-test").string(),
                                k_titre, schema_essai(), false);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find(prog_.string() + "/web-test/"), std::string::npos) << r.error();
   EXPECT_NE(r.error().find((racine_ / "bouchon").string()), std::string::npos) << r.error();
-  EXPECT_EQ(lire(prog_ / "web-test"), "pas un dossier");
+  EXPECT_EQ(lire_fichier(prog_ / "web-test"), "pas un dossier");
 }
 
 TEST_F(EcritureApercu, SansIndexRienAOuvrir) {

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "generator/fichier_ini.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
@@ -74,22 +73,11 @@ TEST(AvecValeurIni, GardeLesAutresLignesOctetPourOctet) {
 
 class FichierIni : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string modele = (fs::temp_directory_path() / "ini_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
-    fichier_ = (dossier_ / "data.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dossier_); }
-
-  std::string contenu() const {
-    std::ifstream in(fichier_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string contenu() const { return test::lire_fichier(fichier_); }
   void poser(const std::string& texte) const { std::ofstream(fichier_, std::ios::binary) << texte; }
 
-  fs::path dossier_;
-  std::string fichier_;
+  const test::DossierTemporaire dossier_;
+  const std::string fichier_ = dossier_ / "data.ini";
 };
 
 TEST_F(FichierIni, FichierAbsentDonneLeDefaut) {
@@ -151,7 +139,7 @@ TEST_F(FichierIni, ValeurSurPlusieursLignesRefuseeSansToucherAuFichier) {
 }
 
 TEST_F(FichierIni, DossierAbsentEchoueEnNommantLeFichier) {
-  const std::string ailleurs = (dossier_ / "absent" / "data.ini").string();
+  const std::string ailleurs = dossier_ / "absent/data.ini";
   const Status s = ecrire_ini(ailleurs, "data", {{"reper_ftp1", "a"}});
   ASSERT_FALSE(s.ok());
   EXPECT_NE(s.error().find(ailleurs), std::string::npos) << s.error();

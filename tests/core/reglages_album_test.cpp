@@ -3,13 +3,17 @@
 
 #include "generator/dernier_album.h"
 #include "generator/fichier_ini.h"
-#include "temp_dir.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
 
+using test::DossierTemporaire;
+using test::ecrire_fichier;
+using test::lire_fichier;
+
 TEST(ReglagesAlbum, AllerRetourDansDataIniAPresLesAdressesFtp) {
-  TempDir t;
+  DossierTemporaire t;
   const LieuReglages lieu = lieu_reglages(t.str(), true, "", "");
   ecrire_fichier(t / "data.ini", "[data]\r\nreper_ftp1=ftp://a/\r\n");
   const ValeursReglages v = {{"Titre_album", "Été à l'île"}, {"Check7", "1"}, {"Text6", "2.5"}};
@@ -23,7 +27,7 @@ TEST(ReglagesAlbum, AllerRetourDansDataIniAPresLesAdressesFtp) {
 }
 
 TEST(ReglagesAlbum, FichierAbsentOuSansSectionDonneRien) {
-  TempDir t;
+  DossierTemporaire t;
   const LieuReglages lieu = lieu_reglages(t.str(), true, "", "");
   EXPECT_TRUE(lire_reglages_album(lieu).empty());
   ecrire_fichier(t / "data.ini", "[data]\r\nreper_ftp1=x\r\n");
@@ -45,7 +49,7 @@ TEST(ReglagesAlbum, CasesEtEntiersQuiNeConviennentPasSontIgnores) {
 }
 
 TEST(ReglagesAlbum, LeSchemaRevientSaufCeQuiNaPlusDeSens) {
-  TempDir t;
+  DossierTemporaire t;
   ecrire_fichier(t / "fond.gif", "GIF89a");
   ecrire_fichier(t / "son.mp3", "ID3");
   ColourScheme s;

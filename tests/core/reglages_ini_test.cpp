@@ -2,12 +2,12 @@
 #include "generator/reglages_ini.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "generator/album_settings.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
@@ -51,15 +51,12 @@ TEST(LieuReglages, DossierDuProgrammeSinonConfigurationDeLUtilisateur) {
 class LiensFtpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string modele = (fs::temp_directory_path() / "reglages_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    racine_ = modele;
     fs::create_directory(racine_ / "prog");
     lieu_ = lieu_reglages((racine_ / "prog").string(), false, (racine_ / "cfg").string(), "");
   }
-  void TearDown() override { fs::remove_all(racine_); }
 
-  fs::path racine_;
+  const test::DossierTemporaire dossier_;
+  const fs::path& racine_ = dossier_.chemin();
   LieuReglages lieu_;
 };
 

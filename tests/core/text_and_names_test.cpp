@@ -28,6 +28,50 @@ TEST(Encodage, Cp1252EtReferencesPourLeReste) {
   EXPECT_EQ(depuis_cp1252("\xC9t\xE9 \x80"), "Été €");
 }
 
+// The bounds of each sequence length, and every way a sequence can be ill-formed.
+TEST(Encodage, Utf8BienForme) {
+  using namespace std::string_view_literals;
+  struct Cas {
+    const char* nom;
+    std::string_view octets;
+    bool utf8;
+  } cas[] = {
+      {"vide", ""sv, true},
+      {"ASCII, octet nul compris", "a\0b\x7F"sv, true},
+      {"texte mêlé", "Fête €100 — 富士 😀"sv, true},
+      {"U+0080, plus petit sur deux octets", "\xC2\x80"sv, true},
+      {"U+07FF", "\xDF\xBF"sv, true},
+      {"U+0800, plus petit sur trois octets", "\xE0\xA0\x80"sv, true},
+      {"U+D7FF, juste avant les demi-codets", "\xED\x9F\xBF"sv, true},
+      {"U+E000, juste après", "\xEE\x80\x80"sv, true},
+      {"U+FFFF, non-caractère mais bien formé", "\xEF\xBF\xBF"sv, true},
+      {"U+10000, plus petit sur quatre octets", "\xF0\x90\x80\x80"sv, true},
+      {"U+10FFFF, le dernier", "\xF4\x8F\xBF\xBF"sv, true},
+      {"U+0000 sur deux octets (C0)", "\xC0\x80"sv, false},
+      {"U+007F sur deux octets (C1)", "\xC1\xBF"sv, false},
+      {"U+07FF sur trois octets", "\xE0\x9F\xBF"sv, false},
+      {"U+FFFF sur quatre octets", "\xF0\x8F\xBF\xBF"sv, false},
+      {"U+D800, demi-codet haut", "\xED\xA0\x80"sv, false},
+      {"U+DFFF, demi-codet bas", "\xED\xBF\xBF"sv, false},
+      {"paire de demi-codets (CESU-8)", "\xED\xA0\xBD\xED\xB8\x80"sv, false},
+      {"U+110000", "\xF4\x90\x80\x80"sv, false},
+      {"premier octet F5", "\xF5\x80\x80\x80"sv, false},
+      {"cinq octets", "\xF8\x88\x80\x80\x80"sv, false},
+      {"octet FF", "a\xFF"sv, false},
+      {"suite seule", "\x80"sv, false},
+      {"suite de trop", "\xC3\xA9\xA9"sv, false},
+      {"coupé après le premier octet", "\xC3"sv, false},
+      {"coupé au milieu de trois", "\xE2\x82"sv, false},
+      {"coupé au milieu de quatre", "\xF0\x9F\x98"sv, false},
+      {"coupé puis du texte", "\xE2\x82\x41"sv, false},
+      {"suite remplacée par ASCII", "\xC3\x41"sv, false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(est_utf8(c.octets), c.utf8);
+  }
+}
+
 TEST(Encodage, EchappementHtml) {
   EXPECT_EQ(echapper_html(R"(a&b <script>"x"</script>)"),
             "a&amp;b &lt;script&gt;&quot;x&quot;&lt;/script&gt;");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/regles_fenetre.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
@@ -122,9 +123,8 @@ TEST(LieuDe, LePlusLongParentSansConfondreLesPrefixes) {
 }
 
 TEST(CreerSousDossier, UnSeulNomDeDossier) {
-  const auto tmp = std::filesystem::temp_directory_path() / "galerion-sous-dossier-test";
-  std::filesystem::remove_all(tmp);
-  std::filesystem::create_directories(tmp);
+  const test::DossierTemporaire dossier;
+  const auto& tmp = dossier.chemin();
   const auto cree = creer_sous_dossier(tmp.string(), " site ");
   ASSERT_TRUE(cree.ok()) << cree.error();
   EXPECT_EQ(cree.value(), (tmp / "site").string() + "/");
@@ -134,11 +134,11 @@ TEST(CreerSousDossier, UnSeulNomDeDossier) {
     SCOPED_TRACE(nom);
     EXPECT_FALSE(creer_sous_dossier(tmp.string(), nom).ok());
   }
-  std::filesystem::remove_all(tmp);
 }
 
 TEST(DossierLisible, RefuseCeQuiNePeutEtreListe) {
-  const auto tmp = std::filesystem::temp_directory_path();
+  const test::DossierTemporaire dossier;
+  const auto& tmp = dossier.chemin();
   EXPECT_TRUE(dossier_lisible(tmp.string()).ok());
   const Status absent = dossier_lisible((tmp / "galerion-absent-42").string());
   ASSERT_FALSE(absent.ok());

@@ -130,8 +130,8 @@ TEST(Echecs, SourceIllisible) {
     const fs::path source = d / "photo.jpg";
     c.creer(source);
     fs::create_directory(d / "web");
-    const fs::path existante = d / "web" / "existante.jpg";
-    const fs::path absente = d / "web" / "absente.jpg";
+    const fs::path existante = d / "web/existante.jpg";
+    const fs::path absente = d / "web/absente.jpg";
     ecrire(existante, k_ancienne_copie);
     const auto e = cresizer({"640", source.string(), existante.string(), "160", absente.string()});
     EXPECT_EQ(e.code, 1);
@@ -181,7 +181,7 @@ TEST(Echecs, LienALaDestinationRemplaceJamaisSuivi) {
   const auto octets = jpeg_valide();
   ecrire(source, octets);
   fs::create_symlink(source, d / "symbole.jpg");
-  const auto e = cresizer({"160", source.string(), (d / "symbole.jpg").string()});
+  const auto e = cresizer({"160", source.string(), d / "symbole.jpg"});
   EXPECT_EQ(e.code, 0) << e.erreurs;
   EXPECT_FALSE(fs::is_symlink(d / "symbole.jpg"));
   EXPECT_TRUE(fs::is_regular_file(d / "symbole.jpg"));
@@ -268,7 +268,7 @@ TEST(Echecs, UneSortieImpossibleNEmpechePasLesAutres) {
   const fs::path source = d / "photo.jpg";
   ecrire(source, jpeg_valide());
   const fs::path grande = d / "grande.jpg";
-  const fs::path perdue = d / "pas-de-dossier" / "moyenne.jpg";
+  const fs::path perdue = d / "pas-de-dossier/moyenne.jpg";
   const fs::path petite = d / "petite.jpg";
   const auto e = cresizer(
       {"200", source.string(), grande.string(), "160", perdue.string(), "120", petite.string()});
@@ -287,8 +287,8 @@ TEST(Echecs, UneSortieImpossibleNEmpechePasLesAutres) {
 
 TEST(Echecs, LigneDeCommandeMalFormee) {
   DossierTemporaire d;
-  const std::string s = (d / "s.jpg").string();
-  const std::string o = (d / "o.jpg").string();
+  const std::string s = d / "s.jpg";
+  const std::string o = d / "o.jpg";
   const std::vector<std::string> cas[] = {
       {},          {"640", s},      {"640", s, o, "160"},
       {"0", s, o}, {"-5", s, o},    {"12x", s, o},

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,69 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 namespace cresizer_test {
-
-DossierTemporaire::DossierTemporaire() {
-  std::string modele = (fs::temp_directory_path() / "cresizer-test-XXXXXX").string();
-  if (::mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  chemin_ = modele;
-}
-
-DossierTemporaire::~DossierTemporaire() {
-  std::error_code ec;
-  fs::remove_all(chemin_, ec);
-}
-
-namespace {
-
-// Runs the program with the descriptor `capte` (1 or 2) sent into the returned text.
-Execution lancer(const std::vector<std::string>& arguments, int capte) {
-  int tube[2];
-  if (::pipe(tube) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(tube[0]);
-    ::dup2(tube[1], capte);
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(tube[1]);
-  Execution e;
-  char tampon[4096];
-  ssize_t n;
-  while ((n = ::read(tube[0], tampon, sizeof tampon)) > 0) {
-    e.erreurs.append(tampon, static_cast<std::size_t>(n));
-  }
-  ::close(tube[0]);
-  int statut = 0;
-  ::waitpid(pid, &statut, 0);
-  e.code = WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
-  return e;
-}
-
-}  // namespace
-
-Execution executer(const std::vector<std::string>& arguments) { return lancer(arguments, 2); }
-
-std::string sortie_programme(const std::vector<std::string>& arguments) {
-  const Execution e = lancer(arguments, 1);
-  return e.code == 0 ? e.erreurs : std::string();
-}
-
-void ffmpeg(const std::string& ligne) {
-  std::vector<std::string> arguments{"ffmpeg", "-v", "error", "-nostdin", "-y"};
-  std::istringstream mots(ligne);
-  for (std::string mot; mots >> mot;) arguments.push_back(mot);
-  const Execution e = executer(arguments);
-  ASSERT_EQ(e.code, 0) << e.erreurs;
-}
 
 Identite identite(const fs::path& p) {
   struct stat st {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers of the resizer's tests: a scratch folder, starting the built program and the
-// reference tools, making source photos, decoding outputs, comparing pictures.
+// Helpers of the resizer's tests: starting the built program, making source photos, decoding
+// outputs, comparing pictures. The scratch folder and the running of the reference tools and
+// of ffmpeg come from the helpers every area shares (tests/aides).
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +11,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/aides/clips_video.h"
+#include "tests/aides/dossier_temporaire.h"
+#include "tests/aides/execution.h"
 
 namespace cresizer_test {
 
@@ -22,34 +27,14 @@ struct Pixels {
   std::vector<std::uint8_t> v;
 };
 
-// A folder removed with everything in it at the end of the test.
-class DossierTemporaire {
- public:
-  DossierTemporaire();
-  ~DossierTemporaire();
-  DossierTemporaire(const DossierTemporaire&) = delete;
-  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-  const fs::path& chemin() const { return chemin_; }
-  fs::path operator/(const std::string& nom) const { return chemin_ / nom; }
+using galerion::test::DossierTemporaire;
+using galerion::test::executer;
+using galerion::test::Execution;
+using galerion::test::ffmpeg;
+using galerion::test::sortie_programme;
 
- private:
-  fs::path chemin_;
-};
-
-struct Execution {
-  int code = -1;        // exit status, or -1 when the process did not exit normally
-  std::string erreurs;  // what it wrote on stderr
-};
-
-// Runs a program (found through PATH) with these arguments, without a shell.
-Execution executer(const std::vector<std::string>& arguments);
-// Runs a program (found through PATH) and returns what it wrote on stdout; "" when it fails.
-std::string sortie_programme(const std::vector<std::string>& arguments);
 // Runs the built cresizer.
 Execution cresizer(const std::vector<std::string>& arguments);
-// Runs ffmpeg, quiet and overwriting, with these arguments separated by blanks (the tests'
-// paths have none); a failure fails the test.
-void ffmpeg(const std::string& ligne);
 
 // A file's inode and modification time: an output left in place keeps both.
 struct Identite {

@@ -215,7 +215,7 @@ TEST_P(VideoHdr, VersionWebEtAfficheAuxCouleursDuSdr) {
   ASSERT_EQ(sdr().largeur, 320);
   EXPECT_EQ(liste(ecarts(sdr(), sdr())), "");
   ffmpeg("-ss 1 -i " + source.string() + " -frames:v 1 -vf scale=" +
-         std::to_string(GetParam().largeur) + ":240 -pix_fmt rgb24 " + (d_ / "brut.ppm").string());
+         std::to_string(GetParam().largeur) + ":240 -pix_fmt rgb24 " + (d_ / "brut.ppm"));
   EXPECT_GE(ecarts(lire_pnm(d_ / "brut.ppm"), sdr()).size(), 4u);
 
   const fs::path web = d_ / "web.mp4", affiche = d_ / "affiche.jpg";
@@ -224,7 +224,7 @@ TEST_P(VideoHdr, VersionWebEtAfficheAuxCouleursDuSdr) {
   EXPECT_EQ(proprietes(web),
             "codec_name=h264\npix_fmt=yuv420p\ncolor_space=bt709\ncolor_transfer=bt709\n"
             "color_primaries=bt709\n");
-  ffmpeg("-ss 1 -i " + web.string() + " -frames:v 1 -pix_fmt rgb24 " + (d_ / "image.ppm").string());
+  ffmpeg("-ss 1 -i " + web.string() + " -frames:v 1 -pix_fmt rgb24 " + (d_ / "image.ppm"));
   const Pixels image = lire_pnm(d_ / "image.ppm"), poster = decoder_jpeg(affiche);
   EXPECT_EQ(image.largeur, GetParam().largeur / 2 * 2);
   EXPECT_EQ(poster.largeur, GetParam().largeur);

@@ -355,8 +355,8 @@ TEST_F(Video, RelanceAJourNeLancePasFfmpeg) {
   EXPECT_FALSE(cresizer::est_sortie_cresizer(source));
   const Identite avant_web = identite(web), avant_vignette = identite(vignette);
   {
-    const Environnement sans_ffmpeg("GALERION_FFMPEG", (d_ / "absent").string());
-    const Environnement sans_ffprobe("GALERION_FFPROBE", (d_ / "absent").string());
+    const Environnement sans_ffmpeg("GALERION_FFMPEG", d_ / "absent");
+    const Environnement sans_ffprobe("GALERION_FFPROBE", d_ / "absent");
     const auto e = cresizer(commande);
     EXPECT_EQ(e.code, 0) << e.erreurs;
     EXPECT_EQ(e.erreurs, "");
@@ -372,8 +372,7 @@ TEST_F(Video, RelanceAJourNeLancePasFfmpeg) {
   for (const char* programme : {"ffprobe", "ffmpeg"}) {
     SCOPED_TRACE(programme);
     const Environnement absent(
-        programme == std::string("ffmpeg") ? "GALERION_FFMPEG" : "GALERION_FFPROBE",
-        (d_ / "absent").string());
+        programme == std::string("ffmpeg") ? "GALERION_FFMPEG" : "GALERION_FFPROBE", d_ / "absent");
     const auto e = cresizer(commande);
     EXPECT_EQ(e.code, 1);
     EXPECT_EQ(e.erreurs, "cresizer : « " + source.string() + " » : " + programme +

@@ -5,15 +5,17 @@ photos whose names hold accents and characters that mean something in an address
 frame format, and a 1,000-photo album alone; both are served over HTTP on 127.0.0.1 and
 checked in headless Chromium at phone, tablet, laptop and desktop sizes
 (adaptive_check.mjs). The screenshots land in GALERION_TEST_OUTPUT/captures/adaptatif."""
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import threading
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dossiers_temporaires import dossier_passager  # noqa: E402
+from serveurs_locaux import serveur, statique  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -27,18 +29,6 @@ NOMS_DIFFICILES = {
     "Café #1 & 50% +été, (ça).jpg": ("lavande.JPG", "1000x667"),
     "Où? l'été.jpeg": ("phare.jpg", "600x900"),
 }
-
-
-def serveur(dossier):
-    """A static server of the folder on a free port of 127.0.0.1, in a thread."""
-    class Silencieux(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    gestion = functools.partial(Silencieux, directory=dossier)
-    srv = http.server.ThreadingHTTPServer(("127.0.0.1", 0), gestion)
-    threading.Thread(target=srv.serve_forever, daemon=True).start()
-    return srv
 
 
 def nom_affiche(nom):
@@ -79,7 +69,7 @@ class FormatAdaptatif(unittest.TestCase):
     def test_dans_le_navigateur(self):
         self.assertTrue(os.path.isdir(os.path.join(E2E, "node_modules", "playwright-core")),
                         "playwright-core manque : lancez scripts/npm-setup")
-        with tempfile.TemporaryDirectory() as tmp:
+        with dossier_passager() as tmp:
             photos = os.path.join(tmp, "photos")
             shutil.copytree(PHOTOS, photos)
             for nom, (modele, taille) in NOMS_DIFFICILES.items():
@@ -111,12 +101,11 @@ class FormatAdaptatif(unittest.TestCase):
             for absent in ["titre.dat", "framep.html", "page00.html", "jpeg/P0000.html"]:
                 self.assertFalse(os.path.exists(os.path.join(grand_site, absent)), absent)
 
-            srv, grand_srv = serveur(site), serveur(grand_site)
-            try:
+            with serveur(statique(site)) as site_url, serveur(statique(grand_site)) as grand_url:
                 plan = {
-                    "site_url": f"http://127.0.0.1:{srv.server_address[1]}/",
+                    "site_url": site_url,
                     "site_dir": site,
-                    "grand_url": f"http://127.0.0.1:{grand_srv.server_address[1]}/",
+                    "grand_url": grand_url,
                     "captures": os.path.join(SORTIE, "captures", "adaptatif"),
                     "photos": legendes(photos),
                     "duree": DUREE,
@@ -129,10 +118,6 @@ class FormatAdaptatif(unittest.TestCase):
                                        timeout=900)
                 print(verif.stdout)
                 self.assertEqual(verif.returncode, 0, verif.stdout + verif.stderr)
-            finally:
-                for s in (srv, grand_srv):
-                    s.shutdown()
-                    s.server_close()
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from dossiers_temporaires import dossier_passager  # noqa: E402
 from serveurs_locaux import php_integre, serveur  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
@@ -32,7 +33,7 @@ class SitesDansLeNavigateur(unittest.TestCase):
              ["index.html", "page00.html", "page02.html", "jpeg/phare.html", "diaporama.html"]),
         ]
         for nom, options, pages in cas:
-            with self.subTest(nom), tempfile.TemporaryDirectory() as dossier:
+            with self.subTest(nom), dossier_passager() as dossier:
                 site = os.path.join(dossier, "site")
                 r = subprocess.run([os.path.join(PROGRAMME, "galerion-cli"), "--photos", PHOTOS,
                                     "--web", site, *options], capture_output=True, text=True,

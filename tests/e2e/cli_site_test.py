@@ -8,8 +8,10 @@ import stat
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dossiers_temporaires import dossier_passager, dossier_temporaire  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -45,7 +47,7 @@ class SitesDesPhotosExemple(unittest.TestCase):
              ["index.html", "page00.html", "framec02.html", "diaporama.php", "liste.dat"], "minia", 120),
         ]
         for nom, options, pages, dossier_miniatures, largeur in cas:
-            with self.subTest(nom), tempfile.TemporaryDirectory() as site:
+            with self.subTest(nom), dossier_passager() as site:
                 r = lancer("--photos", PHOTOS, "--web", site, *options)
                 self.assertEqual(r.returncode, 0, r.stderr)
                 for page in pages:
@@ -66,7 +68,7 @@ class SitesDesPhotosExemple(unittest.TestCase):
                     self.assertEqual(verif.returncode, 0, verif.stdout + verif.stderr)
 
     def test_page_photo_avec_titre_accents_et_hors_latin1(self):
-        with tempfile.TemporaryDirectory() as site:
+        with dossier_passager() as site:
             r = lancer("--photos", PHOTOS, "--web", site, "--format", "sans-cadre")
             self.assertEqual(r.returncode, 0, r.stderr)
             with open(os.path.join(site, "jpeg", "MONT FUJI.html"), "rb") as f:
@@ -77,7 +79,7 @@ class SitesDesPhotosExemple(unittest.TestCase):
                 self.assertIn("Quais &amp; reflets &lt;dorés&gt; &quot;en soirée&quot;".encode("utf-8"), f.read())
 
     def test_seconde_realisation_identique(self):
-        with tempfile.TemporaryDirectory() as site:
+        with dossier_passager() as site:
             self.assertEqual(lancer("--photos", PHOTOS, "--web", site, "--format", "les-deux").returncode, 0)
             avant = {}
             for racine, _, fichiers in os.walk(site):
@@ -92,13 +94,10 @@ class SitesDesPhotosExemple(unittest.TestCase):
 
 class MauvaisesEntrees(unittest.TestCase):
     def setUp(self):
-        self.dossier = tempfile.mkdtemp()
+        self.dossier = dossier_temporaire(self.addCleanup)
         self.photos = os.path.join(self.dossier, "photos")
         os.makedirs(self.photos)
         shutil.copy(os.path.join(PHOTOS, "dunes.jpg"), os.path.join(self.photos, "dunes.jpg"))
-
-    def tearDown(self):
-        shutil.rmtree(self.dossier, ignore_errors=True)
 
     def copie_programme(self, sans):
         copie = os.path.join(self.dossier, "programme")
@@ -193,14 +192,11 @@ class LigneDeCommande(unittest.TestCase):
     """What a user of the command line meets: the owner's files, usage errors, the output."""
 
     def setUp(self):
-        self.dossier = tempfile.mkdtemp()
+        self.dossier = dossier_temporaire(self.addCleanup)
         self.photos = os.path.join(self.dossier, "photos")
         os.makedirs(self.photos)
         shutil.copy(os.path.join(PHOTOS, "dunes.jpg"), os.path.join(self.photos, "dunes.jpg"))
         self.site = os.path.join(self.dossier, "site")
-
-    def tearDown(self):
-        shutil.rmtree(self.dossier, ignore_errors=True)
 
     def contenu(self, dossier):
         """Every file under a folder with its bytes."""

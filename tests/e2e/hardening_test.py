@@ -12,10 +12,10 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
+from dossiers_temporaires import dossier_temporaire
 from serveurs_locaux import php_integre, serveur
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
@@ -54,7 +54,7 @@ class Base(unittest.TestCase):
     contents must never change."""
 
     def setUp(self):
-        self.dossier = tempfile.mkdtemp()
+        self.dossier = dossier_temporaire(self.addCleanup)
         self.photos = os.path.join(self.dossier, "photos")
         self.site = os.path.join(self.dossier, "site")
         self.dehors = os.path.join(self.dossier, "dehors")
@@ -69,7 +69,6 @@ class Base(unittest.TestCase):
         self.assertEqual(empreintes(self.dehors), self.avant_dehors)
         for chemin, valeur in self.avant_photos.items():
             self.assertEqual(empreintes(self.photos).get(chemin), valeur, chemin)
-        shutil.rmtree(self.dossier, ignore_errors=True)
 
     def figer(self):
         """What must not change: called once the case has laid out its photos."""

@@ -11,11 +11,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from cli_site_test import taille_jpeg  # noqa: E402
+from dossiers_temporaires import dossier_temporaire  # noqa: E402
 from programme_espion import programme_espion  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
@@ -226,7 +226,7 @@ def psnr(a, b):
 class PhotosHeic(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.mkdtemp()
+        cls.dossier = dossier_temporaire(cls.addClassCleanup)
         d = cls.dossier
         cls.photos = os.path.join(d, "photos")
         os.makedirs(cls.photos)
@@ -270,10 +270,6 @@ class PhotosHeic(unittest.TestCase):
 
         cls.site = os.path.join(d, "site")
         cls.premiere = cls.realiser()
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.dossier, ignore_errors=True)
 
     @classmethod
     def realiser(cls):

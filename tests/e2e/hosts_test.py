@@ -9,11 +9,11 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 import urllib.parse
 
+from dossiers_temporaires import dossier_temporaire
 from serveurs_locaux import php_integre, serveur, statique
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
@@ -86,7 +86,7 @@ def visiter(base, exclu, *depart):
 class Hebergeurs(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.mkdtemp()
+        cls.dossier = dossier_temporaire(cls.addClassCleanup)
         os.chmod(cls.dossier, 0o755)  # Apache's worker reads the site as www-data
         photos = os.path.join(cls.dossier, "photos")
         cls.site = os.path.join(cls.dossier, "site")
@@ -102,10 +102,6 @@ class Hebergeurs(unittest.TestCase):
                 os.chmod(os.path.join(racine, d), 0o755)
         with open(os.path.join(cls.site, "titre.dat"), encoding="utf-8") as f:
             cls.titres = [l.rstrip("\r\n") for l in f][1:]
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.dossier, ignore_errors=True)
 
     def verifier_site(self, base, visite, avec_php):
         self.assertEqual(visite["problemes"], [])
@@ -139,12 +135,9 @@ class Hebergeurs(unittest.TestCase):
                 self.assertIn(f'"{self.titres[k]}"', "\n".join(vu["textes"]))
 
     def test_apache_avec_php(self):
-        travail = tempfile.mkdtemp()
-        try:
-            with serveur(lambda port: apache(self.site, travail, port)) as base:
-                self.verifier_site(base, visiter(base, "", "index.html", "page00.html", "diaporama.html"), True)
-        finally:
-            shutil.rmtree(travail, ignore_errors=True)
+        travail = dossier_temporaire(self.addCleanup)
+        with serveur(lambda port: apache(self.site, travail, port)) as base:
+            self.verifier_site(base, visiter(base, "", "index.html", "page00.html", "diaporama.html"), True)
 
     def test_serveur_php(self):
         with serveur(php_integre(self.site)) as base:

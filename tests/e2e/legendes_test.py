@@ -9,11 +9,11 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(__file__))
+from dossiers_temporaires import dossier_temporaire  # noqa: E402
 from serveurs_locaux import php_integre, serveur  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
@@ -41,9 +41,9 @@ def realiser(photos, site, *options):
 class LegendesDeBoutEnBout(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.TemporaryDirectory()
-        cls.nues = os.path.join(cls.dossier.name, "nues")
-        cls.photos = os.path.join(cls.dossier.name, "photos")
+        cls.dossier = dossier_temporaire(cls.addClassCleanup)
+        cls.nues = os.path.join(cls.dossier, "nues")
+        cls.photos = os.path.join(cls.dossier, "photos")
         os.makedirs(cls.nues)
         for nom in CHOISIES:
             shutil.copy(os.path.join(PHOTOS, nom), cls.nues)
@@ -61,12 +61,8 @@ class LegendesDeBoutEnBout(unittest.TestCase):
                  "-XMP-dc:Description=Quais & reflets")
         exiftool("-overwrite_original", "-EXIF:ImageDescription=OLYMPUS DIGITAL CAMERA         ",
                  p("IMGP0106.JPG"))
-        cls.site = os.path.join(cls.dossier.name, "site")
+        cls.site = os.path.join(cls.dossier, "site")
         realiser(cls.photos, cls.site)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.dossier.cleanup()
 
     def test_pages_photos(self):
         cas = [
@@ -101,8 +97,8 @@ class LegendesDeBoutEnBout(unittest.TestCase):
                     self.assertIn(attendu, r.read().decode("utf-8"), image)
 
     def test_xp_seules_donne_les_pages_d_avant(self):
-        avec = os.path.join(self.dossier.name, "xp-seules")
-        sans = os.path.join(self.dossier.name, "photos-nues")
+        avec = os.path.join(self.dossier, "xp-seules")
+        sans = os.path.join(self.dossier, "photos-nues")
         realiser(self.photos, avec, "--legendes-xp-seules")
         realiser(self.nues, sans)
         pages = sorted(f for f in os.listdir(os.path.join(sans, "jpeg")) if f.endswith(".html"))

@@ -12,13 +12,14 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import relais_coupures as rc  # noqa: E402
+import serveurs_locaux as sl  # noqa: E402
 import serveurs_publication as sp  # noqa: E402
+from dossiers_temporaires import dossier_temporaire  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -32,14 +33,13 @@ racine = None
 
 def setUpModule():
     global serveurs, racine
-    racine = tempfile.mkdtemp(prefix="galerion-publication-")
+    racine = dossier_temporaire(unittest.addModuleCleanup, "galerion-publication-")
     serveurs = sp.Serveurs(racine)
 
 
 def tearDownModule():
     if serveurs is not None:
         serveurs.arreter()
-    shutil.rmtree(racine, ignore_errors=True)
 
 
 def noms(dossier):
@@ -108,7 +108,7 @@ class Publication(unittest.TestCase):
     changed, one photo deleted beside a file placed on the server by hand."""
 
     def preparer(self, protocole):
-        d = tempfile.mkdtemp(dir=racine, prefix=protocole + "-")
+        d = dossier_temporaire(self.addCleanup, protocole + "-", dans=racine)
         os.chmod(d, 0o755)
         client = Client(d)
         servi = serveurs.dossier_servi(os.path.relpath(d, racine) + "-serveur")
@@ -237,7 +237,7 @@ class Interruption(unittest.TestCase):
 class Refus(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.mkdtemp(dir=racine, prefix="refus-")
+        cls.dossier = dossier_temporaire(cls.addClassCleanup, "refus-", dans=racine)
         os.chmod(cls.dossier, 0o755)
         cls.site = faire_site(os.path.join(cls.dossier, "site"))
         cls.client = Client(os.path.join(cls.dossier, "client"))
@@ -443,7 +443,7 @@ class Refus(unittest.TestCase):
 
     def test_serveur_absent(self):
         client = self.nouveau_client("absent")
-        port = sp.port_libre()
+        port = sl.port_libre()
         r = client.publier(self.site, "ftps://u@127.0.0.1:%d/x/" % port, mot_de_passe="x")
         self.assertEqual(r.returncode, 1)
         self.assertIn("la connexion au serveur « 127.0.0.1 » (port %d) a été refusée" % port,
@@ -457,11 +457,11 @@ class Coupures(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.mkdtemp(dir=racine, prefix="coupures-")
+        cls.dossier = dossier_temporaire(cls.addClassCleanup, "coupures-", dans=racine)
         os.chmod(cls.dossier, 0o755)
         cls.site = faire_site(os.path.join(cls.dossier, "site"))
         cls.client = Client(os.path.join(cls.dossier, "client"))
-        debut = rc.plage_libre(20)
+        debut = sl.plage_libre(20, (rc.ADRESSE, rc.ADRESSE_SERVEUR_FTP))
         cls.passifs = (debut, debut + 19)
         _, cls.ligne_hote = serveurs.cle_hote()
 

@@ -46,26 +46,6 @@ def couper(s):
     s.close()
 
 
-def plage_libre(nombre):
-    """The first port of nombre consecutive ports free on 127.0.0.1 and on 127.0.0.2."""
-    for debut in range(41000, 60000, 97):
-        libres = True
-        for port in range(debut, debut + nombre):
-            for adresse in (ADRESSE, ADRESSE_SERVEUR_FTP):
-                with socket.socket() as s:
-                    try:
-                        s.bind((adresse, port))
-                    except OSError:
-                        libres = False
-                if not libres:
-                    break
-            if not libres:
-                break
-        if libres:
-            return debut
-    raise RuntimeError("aucune plage de ports libre")
-
-
 class Relais:
     """Listens on ADRESSE:port (any free port when 0) and passes to
     adresse_serveur:port_serveur; ports_donnees: the FTP server's passive ports (on

@@ -6,9 +6,9 @@ fresh random password, locked again at the end), so they need root."""
 import os
 import secrets
 import shutil
-import socket
 import subprocess
-import time
+
+from serveurs_locaux import attendre_port, port_libre
 
 UTILISATEUR = "galerion-essai"
 VSFTPD = "/usr/sbin/vsftpd"
@@ -23,25 +23,6 @@ def disponibles():
         if not os.path.exists(programme):
             return programme + " manque"
     return None
-
-
-def port_libre(adresse="127.0.0.1"):
-    with socket.socket() as s:
-        s.bind((adresse, 0))
-        return s.getsockname()[1]
-
-
-def attendre_port(port, processus, journal, adresse="127.0.0.1"):
-    for _ in range(200):
-        if processus.poll() is not None:
-            with open(journal, errors="replace") as f:
-                raise RuntimeError("le serveur s'est arrêté au démarrage :\n" + f.read())
-        try:
-            with socket.create_connection((adresse, port), timeout=0.2):
-                return
-        except OSError:
-            time.sleep(0.05)
-    raise RuntimeError("le serveur n'écoute pas sur le port %d" % port)
 
 
 def executer(*commande):
@@ -123,7 +104,7 @@ class Serveurs:
         self.sorties.append(sortie)
         p = subprocess.Popen([VSFTPD, config], stdout=sortie, stderr=subprocess.STDOUT)
         self.processus.append(p)
-        attendre_port(port, p, sortie.name, adresse)
+        attendre_port(port, adresse, processus=p, journal=sortie.name)
         return port, journal
 
     # SFTP ---------------------------------------------------------------------------
@@ -174,7 +155,7 @@ class Serveurs:
         p = subprocess.Popen([SSHD, "-D", "-e", "-f", config], stdout=sortie,
                              stderr=subprocess.STDOUT)
         self.processus.append(p)
-        attendre_port(port, p, journal)
+        attendre_port(port, processus=p, journal=journal)
         return port, journal_sftp
 
     def arreter(self):

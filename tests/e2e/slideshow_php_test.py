@@ -4,12 +4,14 @@
 fetched with every kind of image number, with every PHP message switched on."""
 import os
 import re
-import socket
 import subprocess
-import tempfile
-import time
+import sys
 import unittest
 import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dossiers_temporaires import dossier_temporaire  # noqa: E402
+from serveurs_locaux import php_integre, serveur  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -22,17 +24,10 @@ def echappe(texte):
     return texte.replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
 
 
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 class DiaporamaPhp(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.TemporaryDirectory()
-        cls.site = os.path.join(cls.dossier.name, "site")
+        cls.site = os.path.join(dossier_temporaire(cls.addClassCleanup), "site")
         r = subprocess.run([os.path.join(PROGRAMME, "galerion-cli"), "--photos", PHOTOS,
                             "--web", cls.site, "--format", "cadres", "--diaporama", "--duree", "7"],
                            capture_output=True, text=True, timeout=300)
@@ -41,26 +36,11 @@ class DiaporamaPhp(unittest.TestCase):
             cls.images = [l.strip() for l in f]
         with open(os.path.join(cls.site, "titre.dat"), encoding="utf-8") as f:
             cls.titres = [l.rstrip("\r\n").strip() for l in f]
-        cls.port = port_libre()
-        cls.serveur = subprocess.Popen(
-            ["php", "-d", "error_reporting=E_ALL", "-d", "display_errors=1", "-d",
-             "display_startup_errors=1", "-S", f"127.0.0.1:{cls.port}", "-t", cls.site],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            try:
-                socket.create_connection(("127.0.0.1", cls.port), timeout=0.1).close()
-                break
-            except OSError:
-                time.sleep(0.05)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.serveur.terminate()
-        cls.serveur.wait(timeout=10)
-        cls.dossier.cleanup()
+        cls.base = cls.enterClassContext(serveur(php_integre(
+            cls.site, "error_reporting=E_ALL", "display_errors=1", "display_startup_errors=1")))
 
     def lire(self, requete):
-        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/{requete}", timeout=10) as r:
+        with urllib.request.urlopen(self.base + requete, timeout=10) as r:
             self.assertIn("utf-8", r.headers.get("Content-Type", "").lower())
             return r.read().decode("utf-8")
 

@@ -14,14 +14,14 @@ Le contrôle dans le navigateur demande php-cli, chromium et `npm ci` dans tests
 
 import os
 import shutil
-import socket
 import subprocess
 import sys
-import tempfile
-import time
-import urllib.request
 
 ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, ICI)
+from dossiers_temporaires import dossier_passager  # noqa: E402
+from serveurs_locaux import php_integre, serveur  # noqa: E402
+
 LINK_CHECK = os.path.join(ICI, "link_check.py")
 BROWSER_CHECK = os.path.join(ICI, "browser_check.mjs")
 
@@ -156,24 +156,8 @@ def essai_link_check(racine):
         os.remove(os.path.join(racine, page))
 
 
-def port_libre():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 def essai_navigateur(racine, captures):
-    port = port_libre()
-    serveur = subprocess.Popen(["php", "-S", "127.0.0.1:%d" % port, "-t", racine],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        base = "http://127.0.0.1:%d/" % port
-        for _ in range(50):
-            try:
-                urllib.request.urlopen(base + "tour.html", timeout=1).close()
-                break
-            except OSError:
-                time.sleep(0.1)
+    with serveur(php_integre(racine)) as base:
         pages = ["index.html", "framep.html", "jpeg/FÊTE €100.html", "diaporama.html",
                  "page00.html"]
         r = subprocess.run(["node", BROWSER_CHECK, base, captures] + pages,
@@ -194,14 +178,11 @@ def essai_navigateur(racine, captures):
                         "cadres-casses.html: HTTP 404 pour %sframec99.html" % base):
             verifie(attendu in r.stderr, "browser_check n'a pas signalé : %s\n%s"
                     % (attendu, r.stderr))
-    finally:
-        serveur.terminate()
-        serveur.wait()
 
 
 def main(argv):
     avec_navigateur = "--sans-navigateur" not in argv
-    with tempfile.TemporaryDirectory(prefix="galerion-site-") as tmp:
+    with dossier_passager("galerion-site-") as tmp:
         racine = os.path.join(tmp, "site")
         fait_site(racine)
         essai_link_check(racine)

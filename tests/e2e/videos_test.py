@@ -14,11 +14,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from cli_site_test import taille_jpeg  # noqa: E402
+from dossiers_temporaires import dossier_temporaire  # noqa: E402
 from programme_espion import programme_espion  # noqa: E402
 from serveurs_locaux import serveur, statique  # noqa: E402
 
@@ -96,7 +96,7 @@ def pres_de(c, attendue, ecart=60):
 class AlbumDeTelephone(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.dossier = tempfile.mkdtemp()
+        cls.dossier = dossier_temporaire(cls.addClassCleanup)
         d = cls.dossier
         cls.photos = p = os.path.join(d, "photos")
         os.makedirs(p)
@@ -129,10 +129,6 @@ class AlbumDeTelephone(unittest.TestCase):
 
         cls.site = os.path.join(d, "site")
         cls.premiere = cls.realiser(cls.photos, cls.site)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.dossier, ignore_errors=True)
 
     @classmethod
     def realiser(cls, photos, site):

@@ -14,6 +14,7 @@
 #include "exif/EXIF_Read.h"
 #include "exif/jpeg_captions.h"
 #include "exif/proprietes_exif.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace {
 
@@ -140,19 +141,12 @@ Bytes heif(const Layout& l, const Bytes& tiff, const std::string& xmp) {
 class HeifFile : public ::testing::Test {
  protected:
   fs::path write(const Bytes& b) {
-    const fs::path p =
-        fs::temp_directory_path() /
-        ("galerion-heif-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(n_++) + ".heic");
+    const fs::path p = dossier_ / ("photo-" + std::to_string(n_++) + ".heic");
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    files_.push_back(p);
     return p;
   }
-  void TearDown() override {
-    for (const auto& f : files_) fs::remove(f);
-  }
-  std::vector<fs::path> files_;
+  galerion::test::DossierTemporaire dossier_;
   int n_ = 0;
 };
 

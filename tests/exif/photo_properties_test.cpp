@@ -2,16 +2,17 @@
 // The title, comment and date that the photo pages receive.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "exif/EXIF_Read.h"
 #include "exif/orientation.h"
 #include "exif/proprietes_exif.h"
+#include "tests/aides/execution.h"
 
 namespace {
 
@@ -88,18 +89,15 @@ std::vector<std::string> split_tabs(const std::string& line) {
 // too, for the resizer.
 TEST(ExIf, SampleAlbumAgreesWithExiftool) {
   if (!fs::is_directory(k_samples)) GTEST_SKIP() << "no sample photos at " << k_samples;
-  if (std::system("exiftool -ver > /dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is missing";
-  const std::string command =
-      "exiftool -charset exif=utf8 -T -f -FileName -XPTitle -XPComment "
-      "-DateTimeOriginal -Orientation# '" +
-      k_samples.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  if (galerion::test::executer({"exiftool", "-ver"}).code != 0) {
+    GTEST_SKIP() << "exiftool is missing";
+  }
+  const galerion::test::Execution exiftool = galerion::test::executer(
+      {"exiftool", "-charset", "exif=utf8", "-T", "-f", "-FileName", "-XPTitle", "-XPComment",
+       "-DateTimeOriginal", "-Orientation#", k_samples.string()});
+  std::istringstream lines(exiftool.sortie);
   int photos = 0;
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, pipe)) {
-    std::string line = buf;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+  for (std::string line; std::getline(lines, line);) {
     auto fields = split_tabs(line);
     ASSERT_EQ(fields.size(), 5u) << line;
     for (auto& f : fields) {
@@ -116,7 +114,7 @@ TEST(ExIf, SampleAlbumAgreesWithExiftool) {
     EXPECT_EQ(galerion::OrientationFromJpeg(bytes), fields[4].empty() ? 1 : std::stoi(fields[4]));
     ++photos;
   }
-  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(exiftool.code, 0) << exiftool.erreurs;
   EXPECT_GT(photos, 0);
 }
 

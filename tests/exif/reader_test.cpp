@@ -2,7 +2,6 @@
 // The reader on hand-made files: both byte orders, the segment scan, the thumbnail, and the
 // faults a real file rarely shows (truncation, offsets past the end, loops, bad types).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
+#include "tests/aides/dossier_temporaire.h"
 #include "tests/exif/jpeg_builder.h"
 
 namespace {
@@ -388,8 +388,8 @@ TEST(ReadExifData, WorkIsBoundedOnCraftedDirectories) {
 
 TEST(LoadFileBytes, ReadsOnlyTheHeader) {
   const Sample s;
-  const fs::path dir = fs::temp_directory_path() / ("exif_head_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const galerion::test::DossierTemporaire dossier;
+  const fs::path& dir = dossier.chemin();
   auto write = [&dir](const char* name, const Bytes& bytes) {
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary)
@@ -428,7 +428,6 @@ TEST(LoadFileBytes, ReadsOnlyTheHeader) {
   const ExifData missing = galerion::ReadExifData((dir / "missing.jpg").string(), thumb_length);
   EXPECT_EQ(missing.FileName, (dir / "missing.jpg").string());
   EXPECT_TRUE(missing.Images.empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

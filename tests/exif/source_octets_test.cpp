@@ -13,7 +13,7 @@
 #include <fstream>
 #include <vector>
 
-#include "tests/exif/video_maker.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(SourceOctets, PositionsAndLengthsAtTheLimits) {
 }
 
 TEST(SourceOctets, FileReadByPosition) {
-  galerion::test::TempFolder folder;
+  galerion::test::DossierTemporaire folder;
   const std::string path = folder / "octets.bin";
   {
     std::ofstream f(path, std::ios::binary);
@@ -79,7 +79,7 @@ TEST(SourceOctets, FileReadByPosition) {
 }
 
 TEST(SourceOctets, WhatIsNoRegularFileIsNotOpened) {
-  galerion::test::TempFolder folder;
+  galerion::test::DossierTemporaire folder;
   const std::string fifo = folder / "tube";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string empty = folder / "vide";

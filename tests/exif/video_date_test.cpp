@@ -9,11 +9,11 @@
 #include <ctime>
 #include <string>
 
-#include "tests/exif/video_maker.h"
+#include "tests/aides/heure_de_paris.h"
 
 namespace {
 
-using VideoDate = galerion::test::ParisTime;
+using VideoDate = galerion::test::HeureDeParis;
 
 TEST_F(VideoDate, Iso8601Texts) {
   struct Case {

@@ -19,18 +19,19 @@
 
 #include "exif/picture_size.h"
 #include "exif/video_date.h"
-#include "tests/exif/video_maker.h"
+#include "tests/aides/clips_video.h"
+#include "tests/aides/dossier_temporaire.h"
+#include "tests/aides/execution.h"
+#include "tests/aides/heure_de_paris.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using galerion::VideoMetadata;
-using galerion::test::MakeRotatedCopy;
-using galerion::test::MakeVideo;
-using galerion::test::RunCommand;
-using galerion::test::ShellQuoted;
-using galerion::test::TempFolder;
+using galerion::test::DossierTemporaire;
+using galerion::test::faire_clip;
+using galerion::test::faire_copie_tournee;
 
 void be(Bytes& b, std::uint64_t v, int n) {
   for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -191,9 +192,9 @@ bool moov_before_mdat(const Bytes& f) {
 // 2021-03-04T05:06:07Z in seconds since 1904.
 constexpr std::uint64_t k_2021_03_04 = 2082844800ULL + 1614834367ULL;
 
-class VideoReader : public galerion::test::ParisTime {
+class VideoReader : public galerion::test::HeureDeParis {
  protected:
-  TempFolder folder_;
+  DossierTemporaire folder_;
 };
 
 TEST_F(VideoReader, FilesMadeByFfmpeg) {
@@ -237,7 +238,7 @@ TEST_F(VideoReader, FilesMadeByFfmpeg) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder_ / c.file;
-    ASSERT_TRUE(MakeVideo(path, c.options)) << "ffmpeg (Debian package ffmpeg) is needed";
+    ASSERT_TRUE(faire_clip(path, c.options)) << "ffmpeg (Debian package ffmpeg) is needed";
     const Bytes bytes = read_file(path);
     EXPECT_EQ(moov_before_mdat(bytes), c.moov_first);
     EXPECT_TRUE(galerion::IsVideo(std::span(bytes).first(64)));
@@ -255,20 +256,17 @@ TEST_F(VideoReader, FilesMadeByFfmpeg) {
 
 TEST_F(VideoReader, RotationAgreesWithFfprobe) {
   const std::string plain = folder_ / "plain.mp4";
-  ASSERT_TRUE(MakeVideo(plain, ""));
+  ASSERT_TRUE(faire_clip(plain, ""));
   for (const int tag : {90, 180, 270}) {
     SCOPED_TRACE(tag);
     const std::string path = folder_ / ("turned" + std::to_string(tag) + ".mov");
-    ASSERT_TRUE(MakeRotatedCopy(plain, path, tag));
-    bool ok = false;
+    ASSERT_TRUE(faire_copie_tournee(plain, path, tag));
     // ffprobe gives the angle anticlockwise; the reader's is clockwise.
-    const std::string probed = RunCommand(
-        "ffprobe -v error -select_streams v:0 -show_entries stream_side_data=rotation -of "
-        "csv=p=0 " +
-            ShellQuoted(path),
-        ok);
-    ASSERT_TRUE(ok);
-    const int clockwise = ((-std::atoi(probed.c_str())) % 360 + 360) % 360;
+    const galerion::test::Execution probed = galerion::test::executer(
+        {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+         "stream_side_data=rotation", "-of", "csv=p=0", path});
+    ASSERT_EQ(probed.code, 0) << probed.erreurs;
+    const int clockwise = ((-std::atoi(probed.sortie.c_str())) % 360 + 360) % 360;
     ASSERT_NE(clockwise, 0);
     const auto v = galerion::ReadVideoMetadata(path);
     ASSERT_TRUE(v);
@@ -319,7 +317,7 @@ TEST_F(VideoReader, MovieBoxAfterGigabytesOfMediaData) {
   // ffmpeg's movie box, behind 5 GiB of media data with a 64-bit size.
   const std::string small = folder_ / "small.mov";
   ASSERT_TRUE(
-      MakeVideo(small, "-metadata title=Loin -metadata creation_time=2021-03-04T05:06:07Z"));
+      faire_clip(small, "-metadata title=Loin -metadata creation_time=2021-03-04T05:06:07Z"));
   const Bytes original = read_file(small);
   const auto types = top_level(original);
   ASSERT_EQ(types.back(), "moov");
@@ -512,9 +510,9 @@ TEST_F(VideoReader, DateSourcesInOrder) {
 TEST_F(VideoReader, TruncatedAtEveryByte) {
   // Cut anywhere, a file gives its facts whole or not at all: never a part of a text.
   const std::string path = folder_ / "cut.mov";
-  ASSERT_TRUE(MakeVideo(path,
-                        "-movflags +faststart -metadata title=Entier "
-                        "-metadata creation_time=2021-03-04T05:06:07Z"));
+  ASSERT_TRUE(faire_clip(path,
+                         "-movflags +faststart -metadata title=Entier "
+                         "-metadata creation_time=2021-03-04T05:06:07Z"));
   const Bytes ffmpeg_file = read_file(path);
   const Bytes hand_made = movie(
       boxes({mvhd(1, k_2021_03_04, 600, 600), trak("vide", tkhd(1, 64, 48)),
@@ -570,7 +568,7 @@ TEST(VideoBrands, VideosAreToldFromPhotosByContent) {
 }
 
 TEST(VideoFiles, WhatIsNoReadableVideoGivesNothing) {
-  TempFolder folder;
+  DossierTemporaire folder;
   const std::string jpeg = folder / "photo.mp4";
   std::ofstream(jpeg, std::ios::binary) << "\xFF\xD8\xFF\xE0 not a video";
   const std::string empty = folder / "vide.mov";

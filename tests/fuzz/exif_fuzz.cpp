@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "commun/texte.h"
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
 #include "exif/jpeg_captions.h"
@@ -21,18 +22,14 @@ void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
-bool utf8(const std::string& t) {
-  return galerion::IsValidUtf8({reinterpret_cast<const std::uint8_t*>(t.data()), t.size()});
-}
-
 void visit(const galerion::ExifDirectory& dir, std::uint32_t byte_order) {
   for (const galerion::ExifTag& e : dir.Entries) {
     check(e.Value.empty() ||
           e.Value.size() == std::uint64_t{galerion::TypeLength(e.DataType)} * e.Count);
     (void)galerion::FormatTagValue(e.Value, e.Count, e.DataType);
     (void)galerion::WideBytesToText(e.Value);
-    check(utf8(galerion::ImageDescriptionText(e)));
-    check(utf8(galerion::UserCommentText(e, byte_order)));
+    check(galerion::est_utf8(galerion::ImageDescriptionText(e)));
+    check(galerion::est_utf8(galerion::UserCommentText(e, byte_order)));
   }
 }
 
@@ -54,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(captions.XmpPacket.size() <= size);
   for (const std::string* t :
        {&captions.Iptc.ObjectName, &captions.Iptc.Headline, &captions.Iptc.CaptionAbstract}) {
-    check(utf8(*t));
+    check(galerion::est_utf8(*t));
   }
   // The same bytes as one IPTC record block, which the segments rarely reach.
   const galerion::IptcCaptions iptc = galerion::ParseIptcRecords(bytes);
-  check(utf8(iptc.CaptionAbstract));
+  check(galerion::est_utf8(iptc.CaptionAbstract));
   const int orientation = galerion::OrientationFromJpeg(bytes);
   check(orientation >= 1 && orientation <= 8);
   if (const auto picture = galerion::StoredSizeFromJpeg(bytes)) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "commun/texte.h"
 #include "exif/format_fichier.h"
 #include "exif/heif_metadata.h"
 #include "exif/jpeg_captions.h"
@@ -20,10 +21,6 @@ namespace {
 
 void check(bool ok) {
   if (!ok) __builtin_trap();
-}
-
-bool utf8(const std::string& t) {
-  return galerion::IsValidUtf8({reinterpret_cast<const std::uint8_t*>(t.data()), t.size()});
 }
 
 // "AAAA", "AAAA:MM", "AAAA:MM:JJ" or "AAAA:MM:JJ HH:MM:SS", or empty.
@@ -53,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)galerion::HeifUprightSize(bytes);
   if (const auto v = galerion::ReadVideoMetadata(bytes)) {
     // A text byte becomes at most three UTF-8 bytes (Windows-1252, UTF-16).
-    for (const std::string* t : {&v->title, &v->comment}) check(utf8(*t) && t->size() <= 3 * size);
+    for (const std::string* t : {&v->title, &v->comment})
+      check(galerion::est_utf8(*t) && t->size() <= 3 * size);
     check(exif_date(v->date));
     check(v->rotation == 0 || v->rotation == 90 || v->rotation == 180 || v->rotation == 270);
     check(std::isfinite(v->duration) && v->duration >= 0);

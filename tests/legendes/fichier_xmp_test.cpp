@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +19,8 @@
 #include "legendes/choix_legendes.h"
 #include "legendes/proprietes_photo.h"
 #include "legendes/sources_legendes.h"
+#include "tests/aides/dossier_temporaire.h"
+#include "tests/aides/execution.h"
 
 namespace {
 
@@ -32,52 +29,20 @@ using galerion::depot_xmp_exempi;
 
 const fs::path k_fixtures = GALERION_EXIF_FIXTURES;
 
-class Dossier {
- public:
-  Dossier() {
-    const std::string m = (fs::temp_directory_path() / "legendes-XXXXXX").string();
-    std::vector<char> nom(m.begin(), m.end());
-    nom.push_back('\0');
-    chemin_ = mkdtemp(nom.data());
-  }
-  ~Dossier() {
-    std::error_code ec;
-    fs::remove_all(chemin_, ec);
-  }
-  std::string operator/(const std::string& nom) const { return (chemin_ / nom).string(); }
+using galerion::test::DossierTemporaire;
+using galerion::test::lire_fichier;
 
- private:
-  fs::path chemin_;
-};
-
-std::string entre_guillemets(const std::string& t) {
-  std::string out = "'";
-  for (const char c : t) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+// Runs exiftool; what it printed on stdout.
+std::string exiftool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "exiftool");
+  return galerion::test::executer(arguments).sortie;
 }
 
-// Runs a shell command and returns what it printed.
-std::string executer(const std::string& commande) {
-  std::string sortie;
-  const std::unique_ptr<FILE, int (*)(FILE*)> p(popen(commande.c_str(), "r"), &pclose);
-  if (!p) return sortie;
-  std::array<char, 4096> tampon{};
-  std::size_t n;
-  while ((n = std::fread(tampon.data(), 1, tampon.size(), p.get())) > 0)
-    sortie.append(tampon.data(), n);
-  return sortie;
-}
-
-bool exiftool_present() { return !executer("exiftool -ver 2>/dev/null").empty(); }
+bool exiftool_present() { return !exiftool({"-ver"}).empty(); }
 
 // One tag's value as exiftool reads it, byte for byte.
 std::string exiftool_lit(const std::string& fichier, const std::string& tag) {
-  return executer("exiftool -b -" + tag + " " + entre_guillemets(fichier) + " 2>/dev/null");
-}
-
-std::string lire(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
+  return exiftool({"-b", "-" + tag, fichier});
 }
 
 void copier_photo(const std::string& vers) { fs::copy_file(k_fixtures / "plage_intel.jpg", vers); }
@@ -96,10 +61,10 @@ TEST(FichierXmp, EcritPuisExiftoolRelitLesTextes) {
   };
   for (const auto& [titre, commentaire] : textes) {
     SCOPED_TRACE(titre);
-    Dossier d;
+    DossierTemporaire d;
     const std::string photo = d / "IMG_0001.JPG";
     copier_photo(photo);
-    const std::string avant = lire(photo);
+    const std::string avant = lire_fichier(photo);
     ASSERT_TRUE(galerion::ecrire_legendes_xmp(photo, titre, commentaire, depot_xmp_exempi()).ok());
     const std::string fichier = d / "IMG_0001.JPG.xmp";
     EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), titre);
@@ -109,7 +74,7 @@ TEST(FichierXmp, EcritPuisExiftoolRelitLesTextes) {
     EXPECT_EQ(l.titre.texte, titre);
     EXPECT_EQ(l.titre.source, galerion::SourceLegende::fichier_xmp);
     EXPECT_EQ(l.commentaire.texte, attendu);
-    EXPECT_EQ(lire(photo), avant) << "la photo ne doit jamais être écrite";
+    EXPECT_EQ(lire_fichier(photo), avant) << "la photo ne doit jamais être écrite";
   }
 }
 
@@ -147,14 +112,15 @@ TEST(FichierXmp, LitLesFichiersDesAutresProgrammes) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Dossier d;
+    DossierTemporaire d;
     const std::string photo = d / "IMG_0002.jpg";
     fs::copy_file(k_fixtures / "sans_titre.jpg", photo);
     if (c.exiftool_args.empty()) {
       std::ofstream(d / c.fichier) << c.contenu;
     } else {
-      executer("exiftool -q -o " + entre_guillemets(d / c.fichier) + " " + c.exiftool_args +
-               " 2>&1");
+      std::vector<std::string> arguments = galerion::test::mots(c.exiftool_args);
+      arguments.insert(arguments.begin(), {"-q", "-o", d / c.fichier});
+      exiftool(arguments);
       ASSERT_TRUE(fs::exists(d / c.fichier));
     }
     const auto l = legendes_de(photo);
@@ -165,7 +131,7 @@ TEST(FichierXmp, LitLesFichiersDesAutresProgrammes) {
 }
 
 TEST(FichierXmp, DateDuFichierXmpQuandLaPhotoNEnAPas) {
-  Dossier d;
+  DossierTemporaire d;
   const std::string photo = d / "a.jpg";
   fs::copy_file(k_fixtures / "sans_exif.jpg", photo);
   std::ofstream(d / "a.jpg.xmp")
@@ -180,14 +146,13 @@ TEST(FichierXmp, DateDuFichierXmpQuandLaPhotoNEnAPas) {
 
 TEST(FichierXmp, UnFichierEtrangerGardeSesAutresProprietes) {
   if (!exiftool_present()) GTEST_SKIP() << "exiftool absent";
-  Dossier d;
+  DossierTemporaire d;
   const std::string photo = d / "IMG_0003.jpg";
   copier_photo(photo);
   const std::string fichier = d / "IMG_0003.jpg.xmp";
-  executer("exiftool -q -o " + entre_guillemets(fichier) +
-           " -XMP-dc:Title='Ancien' -XMP-dc:Title-de='Alt' -XMP-dc:Title-it='Vecchio'"
-           " -XMP-dc:Subject=mer -XMP-dc:Subject=port"
-           " -XMP-xmp:Rating=4 -XMP-dc:Creator='Anne' 2>&1");
+  exiftool({"-q", "-o", fichier, "-XMP-dc:Title=Ancien", "-XMP-dc:Title-de=Alt",
+            "-XMP-dc:Title-it=Vecchio", "-XMP-dc:Subject=mer", "-XMP-dc:Subject=port",
+            "-XMP-xmp:Rating=4", "-XMP-dc:Creator=Anne"});
   ASSERT_TRUE(fs::exists(fichier));
   // (With x-default and a single other language, the XMP library reads the two as one text and
   // keeps them equal; with two other languages, they are texts of their own.)
@@ -197,8 +162,7 @@ TEST(FichierXmp, UnFichierEtrangerGardeSesAutresProprietes) {
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title"), "Nouveau");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-de"), "Alt");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Title-it"), "Vecchio");
-  EXPECT_EQ(executer("exiftool -s3 -sep , -XMP-dc:Subject " + entre_guillemets(fichier)),
-            "mer,port\n");
+  EXPECT_EQ(exiftool({"-s3", "-sep", ",", "-XMP-dc:Subject", fichier}), "mer,port\n");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-xmp:Rating"), "4");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Creator"), "Anne");
   EXPECT_EQ(exiftool_lit(fichier, "XMP-dc:Description"), "");
@@ -214,7 +178,7 @@ TEST(FichierXmp, UnFichierEtrangerGardeSesAutresProprietes) {
 }
 
 TEST(FichierXmp, PartDuFichierCourtQuandIlExiste) {
-  Dossier d;
+  DossierTemporaire d;
   const std::string photo = d / "b.jpg";
   copier_photo(photo);
   std::ofstream(d / "b.xmp")
@@ -236,34 +200,38 @@ TEST(FichierXmp, PartDuFichierCourtQuandIlExiste) {
 TEST(FichierXmp, EchecsNommentLeFichier) {
   struct Cas {
     const char* nom;
-    std::function<void(const Dossier&)> preparer;
+    std::function<void(const DossierTemporaire&)> preparer;
   };
   const std::vector<Cas> cas = {
       // A folder in the sidecar's place refuses the rename even to root.
-      {"un dossier à la place", [](const Dossier& d) { fs::create_directory(d / "c.jpg.xmp"); }},
+      {"un dossier à la place",
+       [](const DossierTemporaire& d) { fs::create_directory(d / "c.jpg.xmp"); }},
       {"un fichier étranger illisible",
-       [](const Dossier& d) { std::ofstream(d / "c.jpg.xmp") << "<x:xmpmeta><non fermé"; }},
+       [](const DossierTemporaire& d) {
+         std::ofstream(d / "c.jpg.xmp") << "<x:xmpmeta><non fermé";
+       }},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Dossier d;
+    DossierTemporaire d;
     const std::string photo = d / "c.jpg";
     copier_photo(photo);
     c.preparer(d);
-    const std::string avant = fs::is_regular_file(d / "c.jpg.xmp") ? lire(d / "c.jpg.xmp") : "";
+    const std::string avant =
+        fs::is_regular_file(d / "c.jpg.xmp") ? lire_fichier(d / "c.jpg.xmp") : "";
     const auto s =
         galerion::ecrire_legendes_xmp(photo, std::string("T"), std::nullopt, depot_xmp_exempi());
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.error().find("« " + (d / "c.jpg.xmp") + " »"), std::string::npos) << s.error();
     if (!avant.empty()) {
-      EXPECT_EQ(lire(d / "c.jpg.xmp"), avant);
+      EXPECT_EQ(lire_fichier(d / "c.jpg.xmp"), avant);
     }
   }
 }
 
 TEST(ProprietesPhoto, XpSeulesCommeAujourdHui) {
   if (!exiftool_present()) GTEST_SKIP() << "exiftool absent";
-  Dossier d;
+  DossierTemporaire d;
   // XP tags only: both modes give what ex_if gives.
   const std::string xp = d / "xp.jpg";
   copier_photo(xp);
@@ -278,10 +246,8 @@ TEST(ProprietesPhoto, XpSeulesCommeAujourdHui) {
   // Captions in XMP and IPTC only: read with every source, ignored with the XP tags only.
   const std::string autres = d / "autres.jpg";
   fs::copy_file(k_fixtures / "sans_titre.jpg", autres);
-  executer(
-      "exiftool -q -overwrite_original -XMP-dc:Title='Titre XMP' "
-      "-IPTC:Caption-Abstract='Légende IPTC' -IPTC:CodedCharacterSet=UTF8 " +
-      entre_guillemets(autres) + " 2>&1");
+  exiftool({"-q", "-overwrite_original", "-XMP-dc:Title=Titre XMP",
+            "-IPTC:Caption-Abstract=Légende IPTC", "-IPTC:CodedCharacterSet=UTF8", autres});
   const auto etendu = galerion::proprietes_photo(autres, true);
   EXPECT_EQ(etendu.titre, "Titre XMP");
   EXPECT_EQ(etendu.commentaire, "Légende IPTC");

@@ -10,13 +10,15 @@
 
 #include "legendes/choix_legendes.h"
 #include "legendes/proprietes_photo.h"
-#include "tests/exif/video_maker.h"
+#include "tests/aides/clips_video.h"
+#include "tests/aides/dossier_temporaire.h"
+#include "tests/aides/heure_de_paris.h"
 
 namespace {
 
 using galerion::SourceLegende;
-using galerion::test::MakeVideo;
-using galerion::test::TempFolder;
+using galerion::test::DossierTemporaire;
+using galerion::test::faire_clip;
 
 // An XMP sidecar; empty texts are left out.
 std::string paquet(const std::string& titre, const std::string& description,
@@ -34,7 +36,7 @@ std::string paquet(const std::string& titre, const std::string& description,
          "</rdf:Description></rdf:RDF></x:xmpmeta>";
 }
 
-using LegendesVideo = galerion::test::ParisTime;
+using LegendesVideo = galerion::test::HeureDeParis;
 
 TEST_F(LegendesVideo, SesMetadonneesPuisLeFichierXmpASaPlace) {
   const std::string avec =
@@ -79,12 +81,12 @@ TEST_F(LegendesVideo, SesMetadonneesPuisLeFichierXmpASaPlace) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    TempFolder dossier;
+    DossierTemporaire dossier;
     const std::string video = dossier / c.video;
     // ffmpeg chooses the container from the name; a ".jpg" is written as MP4.
     const std::string options =
         c.options + (std::string(c.video).ends_with(".jpg") ? " -f mp4" : "");
-    ASSERT_TRUE(MakeVideo(video, options)) << "ffmpeg (paquet Debian ffmpeg) est nécessaire";
+    ASSERT_TRUE(faire_clip(video, options)) << "ffmpeg (paquet Debian ffmpeg) est nécessaire";
     if (*c.fichier_xmp != '\0') std::ofstream(dossier / c.fichier_xmp) << c.contenu_xmp;
 
     const galerion::LegendesPhoto l =

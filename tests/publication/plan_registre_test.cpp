@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <map>
 
-#include "../core/temp_dir.h"
 #include "publication/plan.h"
 #include "publication/registre.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
+
+using test::DossierTemporaire;
+using test::ecrire_fichier;
+using test::lire_fichier;
 
 TEST(Plan, RangDEnvoiSelonLeGenreDeFichier) {
   const std::pair<const char*, Rang> cas[] = {
@@ -70,7 +74,7 @@ TEST(Plan, ComparaisonAvecLeRegistre) {
 }
 
 TEST(Plan, InventaireDuSite) {
-  TempDir d;
+  DossierTemporaire d;
   ecrire_fichier(d / "site/index.html", "x");
   ecrire_fichier(d / "site/jpeg/Mon image.JPG", "abc");
   ecrire_fichier(d / "site/jpeg/.galerion-envoi-vieux.JPG", "reste");
@@ -100,7 +104,7 @@ TEST(Plan, InventaireDuSite) {
 }
 
 TEST(Registre, AllerRetourEtFichierAbsent) {
-  TempDir d;
+  DossierTemporaire d;
   const std::string chemin = d / "etat/galerion/publications/r.txt";
   const auto vide = lire_registre(chemin);
   ASSERT_TRUE(vide.ok());
@@ -123,7 +127,7 @@ TEST(Registre, AllerRetourEtFichierAbsent) {
 }
 
 TEST(Registre, UnRegistreAbimeEstSignaleAvecSonChemin) {
-  TempDir d;
+  DossierTemporaire d;
   const char* contenus[] = {
       "autre chose\n",
       "galerion-publication 1\nabc 12 x\n",

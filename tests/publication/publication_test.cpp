@@ -227,7 +227,7 @@ class ConnexionPartagee final : public Transfert {
     if (!avance(1)) return {NatureEchec::arrete, {}, {}};
     std::lock_guard<std::mutex> g(s_.verrou);
     if (final == s_.refuser) return {NatureEchec::permission, "553 Refusé", {}};
-    s_.fichiers[final] = lire_fichier(local);
+    s_.fichiers[final] = test::lire_fichier(local);
     s_.evenements.push_back("fin " + final);
     return {};
   }

@@ -179,7 +179,7 @@ class ConnexionCommune final : public Transfert {
     if (!avance(1)) return {NatureEchec::arrete, {}, {}};
     std::lock_guard<std::mutex> g(s_.verrou);
     s_.fichiers.erase(temporaire);
-    s_.fichiers[final] = lire_fichier(local);
+    s_.fichiers[final] = test::lire_fichier(local);
     ++s_.arrives;
     return {};
   }

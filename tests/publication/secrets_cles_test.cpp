@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "../core/temp_dir.h"
 #include "publication/cle_hote.h"
 #include "publication/hachage.h"
 #include "publication/secrets.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
+
+using test::DossierTemporaire;
+using test::ecrire_fichier;
+using test::lire_fichier;
 
 // A key made with ssh-keygen -t ed25519, and what ssh-keygen -l says of it.
 constexpr const char* k_cle_base64 =
@@ -72,7 +76,7 @@ TEST(CleHote, Decision) {
 }
 
 TEST(CleHote, AjouteALaFinSansRienPerdre) {
-  TempDir d;
+  DossierTemporaire d;
   const std::string fichier = d / "ssh/known_hosts";
   ASSERT_TRUE(ajouter_hote_connu(fichier, "a ssh-ed25519 AAAA").ok());
   ecrire_fichier(fichier, lire_fichier(fichier) + "# commentaire gardé");
@@ -111,7 +115,7 @@ TEST(Netrc, TrouveLeMotDePasseDuServeur) {
 }
 
 TEST(Secrets, VariableDEnvironnementPuisNetrc) {
-  TempDir d;
+  DossierTemporaire d;
   const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/";
   setenv("HOME", d.str().c_str(), 1);
   unsetenv("GALERION_MOT_DE_PASSE");

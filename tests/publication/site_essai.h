@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../core/temp_dir.h"
 #include "fausse_connexion.h"
 #include "publication/publication.h"
 #include "publication/registre.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 
@@ -48,7 +48,7 @@ class Publication : public ::testing::Test {
   }
 
   void ecrire(const std::string& nom, const std::string& contenu) {
-    ecrire_fichier(site_ + "/" + nom, contenu);
+    test::ecrire_fichier(site_ + "/" + nom, contenu);
   }
 
   BilanPublication publier_sur(FausseConnexion& serveur) {
@@ -70,13 +70,13 @@ class Publication : public ::testing::Test {
     for (const auto& e : std::filesystem::recursive_directory_iterator(site_)) {
       if (e.is_regular_file()) {
         contenu[std::filesystem::relative(e.path(), site_).generic_string()] =
-            lire_fichier(e.path().string());
+            test::lire_fichier(e.path().string());
       }
     }
     return contenu;
   }
 
-  TempDir dossier_;
+  test::DossierTemporaire dossier_;
   std::string site_;
   DemandePublication demande_;
   ObservateurMemoire obs_;
