@@ -2,45 +2,20 @@
 // The run's process pool with videos: the command line it gives the resizer (web version,
 // play mark), and the progress lines, told as they come and kept out of the report.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "generator/pool_processus.h"
+#include "tests/aides/clips_video.h"
+#include "tests/aides/dossier_temporaire.h"
 
 namespace galerion {
 namespace {
 
 namespace fs = std::filesystem;
-
-class Dossier {
- public:
-  Dossier() {
-    std::string modele = (fs::temp_directory_path() / "pool-video-XXXXXX").string();
-    if (::mkdtemp(modele.data()) != nullptr) chemin_ = modele;
-  }
-  ~Dossier() {
-    std::error_code ec;
-    fs::remove_all(chemin_, ec);
-  }
-  fs::path operator/(const std::string& nom) const { return chemin_ / nom; }
-
- private:
-  fs::path chemin_;
-};
-
-void ecrire(const fs::path& p, const std::string& texte) {
-  std::ofstream(p, std::ios::binary) << texte;
-}
-
-std::string lire(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
 
 struct Rapport {
   std::vector<int> avancement;
@@ -73,8 +48,8 @@ exit 1
 )~";
 
 TEST(PoolVideo, RelaieLAvancementHorsDuRapport) {
-  Dossier d;
-  ecrire(d / "cresizer", k_script);
+  test::DossierTemporaire d;
+  test::ecrire_fichier(d / "cresizer", k_script);
   fs::permissions(d / "cresizer", fs::perms::owner_all);
   auto pool = creer_pool_processus(d / "cresizer", 1);
   Rapport r;
@@ -84,7 +59,7 @@ TEST(PoolVideo, RelaieLAvancementHorsDuRapport) {
                "/s/videos/clip.mp4"};
   ASSERT_TRUE(pool->soumettre(t).ok());
   pool->attendre_tout();
-  EXPECT_EQ(lire(d / "arguments"),
+  EXPECT_EQ(test::lire_fichier(d / "arguments"),
             "--video\n/s/videos/clip.mp4\n640\n/a b/clip.mov\n"
             "/s/jpeg/clip.jpg\n160:lecture\n/s/v/clip.jpg\n");
   EXPECT_EQ(r.avancement, (std::vector<int>{0, 42, 100}));
@@ -100,17 +75,16 @@ TEST(PoolVideo, RelaieLAvancementHorsDuRapport) {
   TacheImage seule{"/a b/clip.mov", {}, "/s/videos/clip.mp4"};
   ASSERT_TRUE(pool->soumettre(seule).ok());
   pool->attendre_tout();
-  EXPECT_EQ(lire(d / "arguments"), "--video\n/s/videos/clip.mp4\n/a b/clip.mov\n");
+  EXPECT_EQ(test::lire_fichier(d / "arguments"), "--video\n/s/videos/clip.mp4\n/a b/clip.mov\n");
 }
 
 TEST(PoolVideo, LeVraiCresizerFaitLaVideoEtSesCopies) {
-  Dossier d;
+  test::DossierTemporaire d;
   const fs::path clip = d / "clip.mp4";
-  const std::string commande =
-      "ffmpeg -v error -nostdin -f lavfi -i testsrc2=s=320x240:d=2 "
-      "-c:v libx264 -preset ultrafast -pix_fmt yuv420p " +
-      clip.string();
-  ASSERT_EQ(std::system(commande.c_str()), 0);
+  test::ffmpeg("-f lavfi -i testsrc2=s=320x240:d=2 -c:v libx264 -preset ultrafast "
+               "-pix_fmt yuv420p " +
+               clip.string());
+  if (HasFatalFailure()) return;
   auto pool = creer_pool_processus(CRESIZER_PATH, 1);
   Rapport r;
   suivre(*pool, r);
