@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,11 +36,42 @@ TEST(FormatFichier, SoundStillPicturesAndBrandsPastTheBox) {
       {"M4P protected sound", ftyp("M4P ", "mp42"), FormatFichier::son},
       {"sound named only among the compatible brands", ftyp("abcd", "M4A "), FormatFichier::autre},
       {"JPEG 2000 naming isom", ftyp("jp2 ", "isom"), FormatFichier::autre},
-      {"AVIF naming a video brand", ftyp("avif", "mp42"), FormatFichier::autre},
+      {"AVIF naming a video brand", ftyp("avif", "mp42"), FormatFichier::avif},
+      {"AVIF naming mif1, as they all do", ftyp("avif", "mif1miafMA1B"), FormatFichier::avif},
+      {"AVIF sequence", ftyp("avis", "avifmsf1"), FormatFichier::avif},
+      {"AVIF told by a compatible brand", ftyp("mif1", "avifmiaf"), FormatFichier::avif},
+      {"HEIC naming avif too stays HEIF", ftyp("heic", "mif1avif"), FormatFichier::heif},
       {"HEIF wins over a video brand", ftyp("mp42", "isommif1"), FormatFichier::heif},
       {"a video brand past the box's own size", ftyp("abcd", "xxxxisom", 20), FormatFichier::autre},
       {"a HEIF brand past the box's own size", ftyp("abcd", "xxxxheic", 20), FormatFichier::autre},
       {"ftyp with a size field of 1", ftyp("isom", "", 1), FormatFichier::autre},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(galerion::format_fichier(c.head), c.format);
+  }
+}
+
+// Pictures told by their signatures, never by a name; a signature cut short is none.
+TEST(FormatFichier, SignaturesOfPngWebpAndGif) {
+  const auto octets = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
+  using namespace std::string_view_literals;
+  const struct {
+    const char* name;
+    Bytes head;
+    FormatFichier format;
+  } cases[] = {
+      {"PNG", octets("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv), FormatFichier::png},
+      {"PNG's signature mangled by a text transfer", octets("\x89PNG\n\x1a\n\0\0"sv),
+       FormatFichier::autre},
+      {"PNG's signature cut", octets("\x89PNG\r\n\x1a"sv), FormatFichier::autre},
+      {"GIF 89a", octets("GIF89a\x10\0\x10\0"sv), FormatFichier::gif},
+      {"GIF 87a", octets("GIF87a"sv), FormatFichier::gif},
+      {"an unknown GIF version", octets("GIF88a\x10\0"sv), FormatFichier::autre},
+      {"WebP", octets("RIFF\x24\0\0\0WEBPVP8 "sv), FormatFichier::webp},
+      {"a WAV sound in RIFF", octets("RIFF\x24\0\0\0WAVEfmt "sv), FormatFichier::autre},
+      {"RIFF cut before its form", octets("RIFF\x24\0\0\0WEB"sv), FormatFichier::autre},
+      {"JPEG", octets("\xff\xd8\xff\xe0\0\x10JFIF"sv), FormatFichier::autre},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
