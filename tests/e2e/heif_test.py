@@ -235,11 +235,15 @@ class PhotosHeic(unittest.TestCase):
         executer("heif-enc", "-q", "70", os.path.join(PHOTOS, "IMGP0101.JPG"), "-o",
                  os.path.join(cls.photos, "IMG_0001.HEIC"))
         # Pixels stored sideways and EXIF Orientation 6, as heif-enc keeps them; the irot box
-        # (270° anticlockwise, i.e. a quarter turn clockwise) says the same thing.
+        # (270° anticlockwise, i.e. a quarter turn clockwise) says the same thing. heif-enc
+        # 1.19 writes that box itself, as phones do; an older one is helped.
         couche = os.path.join(d, "couche.heic")
         executer("heif-enc", "-q", "70", os.path.join(PHOTOS, "phare.jpg"), "-o", couche)
         with open(couche, "rb") as f:
-            tourne = ajouter_irot(f.read(), 3)
+            tourne = f.read()
+        m_d, _, m_f = trouver(tourne, 0, len(tourne), "meta")
+        if b"irot" not in tourne[m_d:m_f]:
+            tourne = ajouter_irot(tourne, 3)
         with open(os.path.join(cls.photos, "phare.heic"), "wb") as f:
             f.write(tourne)
         # A colour profile far from sRGB, in a JPEG and in the HEIC made from it.
