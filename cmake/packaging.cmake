@@ -14,15 +14,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# ffmpeg makes the videos' web versions and posters; photos need nothing more.
+# ffmpeg makes the videos' web versions and posters; photos need nothing more. libheif
+# 1.19 or later reads the iPhone's HEIC since iOS 18 (Debian 12: bookworm-backports; Debian
+# 13 has it); with an older one those photos are left out with a message that says so.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, ffmpeg")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libheif1 (>= 1.19), xdg-utils, ffmpeg")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "php-cli")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "photo album web site generator")
 # The long description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Galerion writes a complete static web site from a folder of JPEG photos:
+  "Galerion writes a complete static web site from a folder of photos (JPEG,
+HEIC, AVIF, PNG, WebP, GIF) and videos (MP4, MOV, 3GP):
 reduced copies with one page per photo, thumbnail pages or a frame layout,
 an optional PHP slideshow and a background sound. Captions come from the
 photos' EXIF data. The program speaks French; galerion-cli makes the same

@@ -36,6 +36,10 @@ for d in libqt6widgets6 libturbojpeg0 libheif1 libc6 qt6-qpa-plugins qt6-transla
   echo "$depends" | grep -q "$d" || echec "dépendance $d absente : $depends"
 done
 
+# Today's iPhone photos need libheif 1.19; the package runs with an older one all the same.
+dpkg-deb -f "$deb" Recommends | grep -q 'libheif1 (>= 1.19)' ||
+  echec "le paquet ne recommande pas libheif1 (>= 1.19)"
+
 mkdir "$tmp/racine"
 dpkg-deb -x "$deb" "$tmp/racine"
 appstreamcli validate --no-net "$tmp/racine/usr/share/metainfo/fr.galerion.Galerion.metainfo.xml" ||
