@@ -7,6 +7,7 @@
 
 #include "exif/format_fichier.h"
 #include "tools/cresizer/espace_nclx.h"
+#include "tools/cresizer/libheif_ancienne.h"
 
 namespace cresizer {
 namespace {
@@ -58,7 +59,11 @@ galerion::Result<SourceHeif> SourceHeif::analyser(const std::string& chemin,
   heif_context_set_maximum_image_size_limit(s.contexte_.get(), 65535);
   heif_error e = heif_context_read_from_memory_without_copy(s.contexte_.get(), octets.data(),
                                                             octets.size(), nullptr);
-  if (e.code != heif_error_Ok) return echec(raison_heif(e));
+  if (e.code != heif_error_Ok) {
+    const auto ancienne = raison_libheif_ancienne(heif_get_version_number_major(),
+                                                  heif_get_version_number_minor(), octets);
+    return echec(ancienne ? *ancienne : raison_heif(e));
+  }
   heif_image_handle* image = nullptr;
   e = heif_context_get_primary_image_handle(s.contexte_.get(), &image);
   if (e.code != heif_error_Ok) return echec(raison_heif(e));
