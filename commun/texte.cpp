@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commun/texte.h"
 
+#include <charconv>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -233,7 +235,12 @@ double valeur_numerique(const std::string& texte) {
     while (fin < texte.size() && texte[fin] >= '0' && texte[fin] <= '9') ++fin, chiffres = true;
   }
   if (!chiffres) return 0;
-  return std::strtod(texte.substr(i, fin - i).c_str(), nullptr);
+  // from_chars reads the dot whatever the locale: the window runs under the user's, where
+  // strtod would stop "4.5" at a French decimal comma.
+  if (texte[i] == '+') ++i;
+  double v = 0;
+  std::from_chars(texte.data() + i, texte.data() + fin, v);
+  return v;
 }
 
 }  // namespace galerion

@@ -35,6 +35,8 @@ GALERION_PKGS_TEST+=(vsftpd openssh-server openssh-client openssl passwd)
 # heif-enc and heif-dec make and decode the HEIC and AVIF photos of the tests (x265 and
 # AOM encoders, from the same libheif).
 GALERION_PKGS_HEIF_TEST=(libheif-examples libheif-plugin-x265 libheif-plugin-aomenc)
+# A French locale, for the tests that read numbers as the window does under it.
+GALERION_PKGS_TEST+=(locales)
 # cwebp/dwebp and avifdec: the tests' WebP and AVIF pictures and independent decodes of them.
 GALERION_PKGS_TEST+=(webp libavif-bin)
 # ffmpeg and ffprobe make the videos' web versions and posters (started by cresizer at run
