@@ -15,9 +15,9 @@ void lire_le_tableau() {
   const struct {
     const char* texte;
     double valeur;
-  } cas[] = {{" 4.5", 4.5}, {"+3", 3},   {"-2.5 s", -2.5}, {".5", 0.5}, {"7.", 7},
-             {"12,5", 12},  {"1e3", 1},  {"abc", 0},       {"", 0},     {"-", 0},
-             {"\t60", 60},  {"+.25", 0.25}};
+  } cas[] = {{" 4.5", 4.5}, {"+3", 3},    {"-2.5 s", -2.5}, {".5", 0.5},
+             {"7.", 7},     {"12,5", 12}, {"1e3", 1},       {"abc", 0},
+             {"", 0},       {"-", 0},     {"\t60", 60},     {"+.25", 0.25}};
   for (const auto& c : cas) {
     SCOPED_TRACE(c.texte);
     EXPECT_DOUBLE_EQ(valeur_numerique(c.texte), c.valeur);
