@@ -265,10 +265,11 @@ TEST_F(Realisation, VideosEtPartiesAnimeesDesLivePhotos) {
   // Told by their content: an MP4, a QuickTime film, and the motion part of A.JPG's Live
   // Photo (A.MOV), which is left out until asked for.
   const std::string mp4("\0\0\0\x14" "ftypisom\0\0\0\0isom", 20);
-  const std::string qt("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20);
+  const std::string qt("\0\0\0\024ftypqt  \0\0\0\0qt  \0\0\0\010moov", 28);
   ecrire_fichier(photos / "clip.mp4", mp4);
   ecrire_fichier(photos / "film.MOV", qt);
   ecrire_fichier(photos / "A.mov", qt);
+  ecrire_fichier(photos / "A.JPG", std::string("\xFF\xD8\xFF\xE0", 4));
   reglages.Option1 = k_format_les_deux;
   reglages.diaporama = true;
   Bilan bilan = lancer();
