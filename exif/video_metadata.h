@@ -32,6 +32,12 @@ struct VideoMetadata {
   // offset); only "AAAA", "AAAA:MM" or "AAAA:MM:JJ" when the file gives no more; empty when
   // unknown.
   std::string date;
+  // The date is the wall-clock time where the film was made (QuickTime keys, udta), not the
+  // movie header's UTC turned into this machine's time.
+  bool date_murale = false;
+  // The video's own XMP packet (a 'uuid' box of XMP's UUID, or an 'XMP_' box in udta); empty
+  // when it holds none or one over a megabyte.
+  std::string xmp;
   // The first video track's size as shown, its rotation applied (a quarter turn swaps them);
   // 0 when unknown or the file has no video track.
   std::uint32_t width = 0;
