@@ -2,7 +2,8 @@
 // What an MP4, MOV or M4V video says of itself, for the pages: its title, comment and date,
 // the size it is shown at and its length. Read from the boxes of the file (ISO base media
 // format, of which QuickTime's is the ancestor): the movie header (mvhd), the first video
-// track's header (tkhd), the user data (udta) and the QuickTime metadata keys (meta/keys/ilst).
+// track's header (tkhd), the user data (udta, 3GPP's titl and dscp among it), the QuickTime
+// metadata keys (meta/keys/ilst) and the video's own XMP packet.
 //
 // Read in the run's own process, so a hostile file must never crash the reader, make it loop
 // or allocate without bound: boxes are read by offset, a few bytes at a time (boites_isobmff.h),
