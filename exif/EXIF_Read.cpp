@@ -201,9 +201,9 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
 
   if (need(12) && IsHeif(head.bytes)) {
     // The item tables, then each metadata item read where they say it lies.
-    need(HeifMetaEnd(head.bytes));
-    const HeifMetadataItems items = FindHeifMetadata(head.bytes);
-    const HeifSize size = HeifUprightSize(head.bytes);
+    const std::vector<std::uint8_t> meta = HeifMetaBox(*file, k_max_header_bytes);
+    const HeifMetadataItems items = FindHeifMetadata(meta);
+    const HeifSize size = HeifUprightSize(meta);
     head.heif = true;
     head.heif_width = size.width;
     head.heif_height = size.height;

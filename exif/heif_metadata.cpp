@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exif/heif_metadata.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ namespace {
 
 // Item tables are small; a count above this is a hostile file, not a photo.
 constexpr std::uint32_t k_max_items = 65536;
+// Top-level boxes are a handful in a photo; the walk to `meta` reads no more headers than this.
+constexpr std::uint64_t k_max_boites_haut = 1024;
 
 std::string FourCcText(const ByteReader& in, std::uint64_t pos) {
   const auto b = in.Bytes(pos, 4);
@@ -167,15 +170,17 @@ bool IsHeif(std::span<const std::uint8_t> head) {
   return format_fichier(head) == FormatFichier::heif;
 }
 
-std::uint64_t HeifMetaEnd(std::span<const std::uint8_t> head) {
-  const ByteReader in(head);
-  std::uint64_t end = 0;
-  // Only box headers are needed here, so a box may end past the loaded bytes.
-  ParcoursBoites(in).enfants(0, UINT64_MAX, [&](const Boite& b) {
-    if (b.type == FourCc("meta")) end = b.fin;
-    return end == 0;
+std::vector<std::uint8_t> HeifMetaBox(const SourceOctets& file, std::uint64_t max) {
+  std::optional<Boite> meta;
+  ParcoursBoites(file, k_max_boites_haut).enfants(0, file.size(), [&](const Boite& b) {
+    if (b.type == FourCc("meta")) meta = b;
+    return !meta;
   });
-  return end;
+  if (!meta || meta->fin - meta->debut > max) return {};
+  std::vector<std::uint8_t> bytes =
+      file.Read(meta->debut, static_cast<std::size_t>(meta->fin - meta->debut));
+  if (bytes.size() != meta->fin - meta->debut) return {};
+  return bytes;
 }
 
 HeifMetadataItems FindHeifMetadata(std::span<const std::uint8_t> head) {
@@ -265,12 +270,26 @@ std::vector<std::uint8_t> HeifMetadataAsJpegHead(std::span<const std::uint8_t> e
                                                  std::span<const std::uint8_t> xmp) {
   std::vector<std::uint8_t> out{0xFF, 0xD8};
   const ByteReader in(exif_item);
-  if (const auto skip = in.U32(0, false)) {
+  const auto begins_with = [&](std::uint64_t at, std::string_view s) {
+    const auto b = in.Bytes(at, s.size());
+    return b && std::equal(b->begin(), b->end(), s.begin(), [](std::uint8_t x, char c) {
+             return x == static_cast<std::uint8_t>(c);
+           });
+  };
+  std::optional<std::uint64_t> start;
+  // Some writers store the TIFF header, or "Exif\0\0" and the header, without the offset
+  // field; neither can be read as a plausible offset, so the forms are told apart safely.
+  if (begins_with(0, std::string_view("II*\0", 4)) ||
+      begins_with(0, std::string_view("MM\0*", 4))) {
+    start = 0;
+  } else if (begins_with(0, std::string_view("Exif\0\0", 6))) {
+    start = 6;
+  } else if (const auto skip = in.U32(0, false)) {
     // The TIFF header follows the offset field by `skip` bytes (often an "Exif\0\0" prefix).
-    const std::uint64_t start = 4 + std::uint64_t{*skip};
-    if (start < in.size()) {
-      AppendSegment(out, std::string_view("Exif\0\0", 6), *in.Bytes(start, in.size() - start));
-    }
+    start = 4 + std::uint64_t{*skip};
+  }
+  if (start && *start < in.size()) {
+    AppendSegment(out, std::string_view("Exif\0\0", 6), *in.Bytes(*start, in.size() - *start));
   }
   AppendSegment(out, std::string_view("http://ns.adobe.com/xap/1.0/\0", 29), xmp);
   out.insert(out.end(), {0xFF, 0xD9});

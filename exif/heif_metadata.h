@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "exif/source_octets.h"
+
 namespace galerion {
 
 // True when the bytes begin with an ISOBMFF 'ftyp' box whose major or compatible brands name a
@@ -26,15 +28,18 @@ struct HeifExtent {
 };
 struct HeifMetadataItems {
   std::vector<HeifExtent> exif;  // the Exif item: a 32-bit offset, then the TIFF header
+                                 // (some writers leave the offset out)
   std::vector<HeifExtent> xmp;   // the mime item of type application/rdf+xml
 };
 
-// The top-level box that holds the item tables: the first `meta` box, as the end of the bytes
-// to load (offset + size); 0 when the bytes show none.
-std::uint64_t HeifMetaEnd(std::span<const std::uint8_t> head);
+// The top-level box that holds the item tables: the bytes of the file's first `meta` box,
+// wherever it lies (some phones write it after gigabytes of media data), found by a bounded
+// walk of the top-level box headers. Empty when there is none or it is longer than `max`.
+std::vector<std::uint8_t> HeifMetaBox(const SourceOctets& file, std::uint64_t max);
 
 // The locations of the first Exif and XMP items of `head` (the file's first bytes, its
-// 'meta' box included). Items stored other than at file offsets (in 'idat') are skipped.
+// 'meta' box included, or that box alone). Items stored other than at file offsets (in
+// 'idat') are skipped.
 HeifMetadataItems FindHeifMetadata(std::span<const std::uint8_t> head);
 
 // The primary image's size as shown: its 'ispe' width and height, swapped when its 'irot'
@@ -45,8 +50,9 @@ struct HeifSize {
 };
 HeifSize HeifUprightSize(std::span<const std::uint8_t> head);
 
-// A JPEG header holding `exif_item` (the Exif item's bytes) as an EXIF APP1 segment and `xmp`
-// as an XMP APP1 segment, each left out when empty or too large for a segment.
+// A JPEG header holding `exif_item` (the Exif item's bytes, with or without its offset field)
+// as an EXIF APP1 segment and `xmp` as an XMP APP1 segment, each left out when empty or too
+// large for a segment.
 std::vector<std::uint8_t> HeifMetadataAsJpegHead(std::span<const std::uint8_t> exif_item,
                                                  std::span<const std::uint8_t> xmp);
 

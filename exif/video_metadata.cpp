@@ -33,18 +33,26 @@ constexpr std::uint32_t k_moov = FourCc("moov"), k_mvhd = FourCc("mvhd"), k_trak
                         k_udta = FourCc("udta"), k_meta = FourCc("meta"), k_keys = FourCc("keys"),
                         k_ilst = FourCc("ilst"), k_data = FourCc("data"), k_vide = FourCc("vide"),
                         k_desc = FourCc("desc");
+constexpr std::uint32_t k_titl = FourCc("titl"), k_dscp = FourCc("dscp"), k_uuid = FourCc("uuid"),
+                        k_xmp = FourCc("XMP_");
+// The UUID of a 'uuid' box that holds an XMP packet.
+constexpr std::array<std::uint8_t, 16> k_uuid_xmp = {
+    0xBE, 0x7A, 0xCF, 0xCB, 0x97, 0xA9, 0x42, 0xE8, 0x9C, 0x71, 0x99, 0x94, 0x91, 0xE3, 0xAF, 0xAC};
+constexpr std::size_t k_max_xmp = std::size_t{1} << 20;
 constexpr std::uint32_t k_nam = Copyright("xnam"), k_cmt = Copyright("xcmt"),
                         k_des = Copyright("xdes"), k_day = Copyright("xday");
 
 // Where each text may come from; for each fact the first non-empty one in this order is kept.
 enum Slot {
   udta_title,
+  gpp_title,
   ilst_title,
   key_title,
   key_description,
   key_comment,
   udta_comment,
   udta_description,
+  gpp_description,
   ilst_comment,
   ilst_description,
   key_date,
@@ -93,6 +101,16 @@ class MovieReader {
       return !moov;
     });
     if (!moov) return std::nullopt;
+    // XMP in a top-level uuid box may lie after the media data, as the movie box may.
+    walker_.enfants(0, file_size, [&](const Boite& b) {
+      if (b.type == k_uuid && xmp_.empty()) {
+        const auto c = walker_.contenu(b, k_max_xmp);
+        if (c.size() > 16 && std::equal(k_uuid_xmp.begin(), k_uuid_xmp.end(), c.begin())) {
+          xmp_.assign(c.begin() + 16, c.end());
+        }
+      }
+      return true;
+    });
     walker_.enfants(moov->contenu, moov->fin, [&](const Boite& b) {
       if (b.type == k_mvhd) MovieHeader(b);
       if (b.type == k_trak && !track_done_) Track(b);
@@ -210,6 +228,11 @@ class MovieReader {
     walker_.enfants(udta.contenu, udta.fin, [&](const Boite& b) {
       if (b.type == k_meta) {
         Meta(b);
+      } else if (b.type == k_titl || b.type == k_dscp) {
+        Keep(b.type == k_titl ? gpp_title : gpp_description, GppText(b));
+      } else if (b.type == k_xmp && xmp_.empty()) {
+        const auto c = walker_.contenu(b, k_max_xmp);
+        xmp_.assign(c.begin(), c.end());
       } else if (b.type == k_nam || b.type == k_cmt || b.type == k_des || b.type == k_day) {
         const std::string t = UserText(b);
         Keep(b.type == k_nam   ? udta_title
@@ -237,6 +260,22 @@ class MovieReader {
       p += 4 + std::uint64_t{*size};
     }
     return {};
+  }
+
+  // 3GPP's text boxes: version and flags, a pad bit and a packed language code, then a text
+  // ended by a NUL, UTF-16 when it opens with a byte-order mark.
+  std::string GppText(const Boite& b) {
+    const auto c = walker_.contenu(b, k_max_text_box);
+    if (c.size() <= 6) return {};
+    std::span<const std::uint8_t> t = std::span(c).subspan(6);
+    const bool utf16 = t.size() >= 2 && t[0] == 0xFE && t[1] == 0xFF;
+    if (!utf16) {
+      return NarrowText(
+          t.first(static_cast<std::size_t>(std::find(t.begin(), t.end(), 0) - t.begin())));
+    }
+    std::size_t n = 2;
+    while (n + 1 < t.size() && (t[n] != 0 || t[n + 1] != 0)) n += 2;
+    return Text(t.first(n));
   }
 
   // The first text of an item's 'data' boxes.
@@ -314,14 +353,16 @@ class MovieReader {
       }
       return std::string();
     };
-    v.title = first({udta_title, ilst_title, key_title});
-    v.comment = first({key_description, key_comment, udta_comment, udta_description, ilst_comment,
-                       ilst_description});
+    v.title = first({udta_title, gpp_title, ilst_title, key_title});
+    v.comment = first({key_description, key_comment, udta_comment, udta_description,
+                       gpp_description, ilst_comment, ilst_description});
     for (const Slot s : {key_date, udta_date, ilst_date}) {
       v.date = VideoDateFromIso8601(texts_[s]);
       if (!v.date.empty()) break;
     }
+    v.date_murale = !v.date.empty();
     if (v.date.empty()) v.date = VideoDateFromMacSeconds(created_);
+    v.xmp = xmp_;
     v.width = width_;
     v.height = height_;
     v.rotation = rotation_;
@@ -331,6 +372,7 @@ class MovieReader {
 
   ParcoursBoites walker_;
   std::array<std::string, slot_count> texts_;
+  std::string xmp_;
   std::uint64_t created_ = 0;
   double duration_ = 0;
   bool track_done_ = false;

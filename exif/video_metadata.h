@@ -2,7 +2,8 @@
 // What an MP4, MOV or M4V video says of itself, for the pages: its title, comment and date,
 // the size it is shown at and its length. Read from the boxes of the file (ISO base media
 // format, of which QuickTime's is the ancestor): the movie header (mvhd), the first video
-// track's header (tkhd), the user data (udta) and the QuickTime metadata keys (meta/keys/ilst).
+// track's header (tkhd), the user data (udta, 3GPP's titl and dscp among it), the QuickTime
+// metadata keys (meta/keys/ilst) and the video's own XMP packet.
 //
 // Read in the run's own process, so a hostile file must never crash the reader, make it loop
 // or allocate without bound: boxes are read by offset, a few bytes at a time (boites_isobmff.h),
@@ -32,6 +33,12 @@ struct VideoMetadata {
   // offset); only "AAAA", "AAAA:MM" or "AAAA:MM:JJ" when the file gives no more; empty when
   // unknown.
   std::string date;
+  // The date is the wall-clock time where the film was made (QuickTime keys, udta), not the
+  // movie header's UTC turned into this machine's time.
+  bool date_murale = false;
+  // The video's own XMP packet (a 'uuid' box of XMP's UUID, or an 'XMP_' box in udta); empty
+  // when it holds none or one over a megabyte.
+  std::string xmp;
   // The first video track's size as shown, its rotation applied (a quarter turn swaps them);
   // 0 when unknown or the file has no video track.
   std::uint32_t width = 0;

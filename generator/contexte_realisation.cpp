@@ -25,6 +25,20 @@ std::string RunContext::video_de(std::size_t i) const {
   return std::string(k_dossier_videos) + "/" + nom_video(nom_affiche_de(i));
 }
 
+void RunContext::garder(const std::vector<bool>& gardes) {
+  std::vector<std::string> p, n;
+  std::vector<bool> v;
+  for (std::size_t i = 0; i < photos.size(); ++i) {
+    if (i < gardes.size() && !gardes[i]) continue;
+    p.push_back(photos[i]);
+    if (!noms.empty()) n.push_back(noms.at(i));
+    if (!videos.empty()) v.push_back(est_video(i));
+  }
+  photos = std::move(p);
+  noms = std::move(n);
+  videos = std::move(v);
+}
+
 std::string titre_html(std::string_view titre_album) {
   const std::string titre = sans_blancs(titre_album);
   return titre.empty() ? "Album photo" : echapper_html(titre);

@@ -42,6 +42,9 @@ struct RunContext {
   // of its poster (the visitor sees a film, not a picture file).
   std::string nom_montre_de(std::size_t i) const;
   bool est_video(std::size_t i) const { return i < videos.size() && videos[i]; }
+  // Keeps only the items whose flag is set, the names and video flags with them: the three
+  // lists go by position, so none may be filtered alone.
+  void garder(const std::vector<bool>& gardes);
   // A video's web version, from the site folder: "videos/NAME.mp4".
   std::string video_de(std::size_t i) const;
 };

@@ -291,17 +291,13 @@ Status GenerationRun::etape_images() {
   pool_.attendre_tout();
 
   // A photo without its images is left out of every page and list.
-  std::vector<std::string> photos, noms;
+  std::vector<bool> gardes(c_.photos.size(), true);
   for (std::size_t i = 0; i < c_.photos.size(); ++i) {
-    if (image_ratee_[i]) {
-      avancer(1);  // its page step, which will not come
-      continue;
-    }
-    photos.push_back(c_.photos[i]);
-    noms.push_back(c_.noms[i]);
+    if (!image_ratee_[i]) continue;
+    gardes[i] = false;
+    avancer(1);  // its page step, which will not come
   }
-  c_.photos = std::move(photos);
-  c_.noms = std::move(noms);
+  c_.garder(gardes);
   return succes();
 }
 

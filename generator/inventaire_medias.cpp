@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <span>
+#include <vector>
 
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
+#include "exif/format_fichier.h"
 #include "exif/heif_metadata.h"
+#include "exif/source_octets.h"
 #include "exif/video_metadata.h"
 #include "generator/noms_photos.h"
 
@@ -37,6 +40,17 @@ bool est_video(const std::string& chemin, const std::string& nom) {
     return true;
   }
   return est_nom_video(nom);
+}
+
+// A Live Photo's still as its motion part is paired with: a picture by its content. A broken
+// file of a photo's name will be left out, and its MOV must then not vanish with it.
+bool est_image_par_contenu(const std::string& chemin) {
+  const auto fichier = FichierOctets::ouvrir(chemin);
+  if (!fichier) return false;
+  const std::vector<std::uint8_t> tete = fichier->Read(0, 64);
+  if (tete.size() >= 3 && tete[0] == 0xFF && tete[1] == 0xD8 && tete[2] == 0xFF) return true;
+  const FormatFichier f = format_fichier(tete);
+  return f != FormatFichier::autre && f != FormatFichier::video && f != FormatFichier::son;
 }
 
 std::string sans_extension(const std::string& nom) {
@@ -89,16 +103,25 @@ Result<Inventaire> inventorier_medias(const std::string& dossier,
 
   // The photos by name without extension, letter case aside: a MOV of the same name is
   // the motion part of a Live Photo.
-  std::map<std::string, int> photos;
+  std::map<std::string, std::size_t> photos;
   for (std::size_t i = 0; i < noms.size(); ++i) {
-    if (!videos[i]) ++photos[sans_extension(noms[i])];
+    if (!videos[i]) photos.emplace(sans_extension(noms[i]), i);
   }
+  // Only a film the reader can open beside a picture is held back: a malformed MOV is listed,
+  // for the resizer to say it is unreadable, and a MOV beside a broken still is a video.
+  const auto partie_animee = [&](std::size_t i) {
+    if (!videos[i] || en_minuscules(fs::path(noms[i]).extension().string()) != ".mov") {
+      return false;
+    }
+    const auto photo = photos.find(sans_extension(noms[i]));
+    return photo != photos.end() && est_image_par_contenu(racine + noms[photo->second]) &&
+           ReadVideoMetadata(racine + noms[i]).has_value();
+  };
   Inventaire inv;
   for (std::size_t i = 0; i < noms.size(); ++i) {
     const std::string& nom = noms[i];
-    const bool mouvement = videos[i] && en_minuscules(fs::path(nom).extension().string()) == ".mov" &&
-                           photos.count(sans_extension(nom)) != 0;
-    if (mouvement && !avec_live) {
+    const bool mouvement = !avec_live && partie_animee(i);
+    if (mouvement) {
       inv.live.push_back(nom);
       continue;
     }

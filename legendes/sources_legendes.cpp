@@ -3,6 +3,7 @@
 
 #include "exif/EXIF_Read.h"
 #include "exif/proprietes_exif.h"
+#include "legendes/choix_legendes.h"
 #include "legendes/fichier_xmp.h"
 
 namespace galerion {
@@ -50,7 +51,20 @@ SourcesLegendes sources_video(const VideoMetadata& video,
   s.titre_video = video.title;
   s.commentaire_video = video.comment;
   s.date_video = video.date;
-  if (etendues && fichier_xmp) s.xmp_fichier = depot.lire(*fichier_xmp);
+  const auto xmp = video.xmp.empty() ? std::nullopt : depot.lire(video.xmp);
+  // The movie header's date is UTC turned into this machine's time; a date the video's XMP
+  // gives with its offset is the wall time where it was filmed.
+  if (xmp && !video.date_murale) {
+    for (const std::string* d : {&xmp->date_prise, &xmp->date_creation}) {
+      if (std::string date = date_xmp_en_exif(*d); !date.empty()) {
+        s.date_video = std::move(date);
+        break;
+      }
+    }
+  }
+  if (!etendues) return s;
+  s.xmp_photo = xmp;
+  if (fichier_xmp) s.xmp_fichier = depot.lire(*fichier_xmp);
   return s;
 }
 

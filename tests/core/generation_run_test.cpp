@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "generator/noms_photos.h"
 #include "montage_realisation.h"
@@ -264,10 +265,11 @@ TEST_F(Realisation, VideosEtPartiesAnimeesDesLivePhotos) {
   // Told by their content: an MP4, a QuickTime film, and the motion part of A.JPG's Live
   // Photo (A.MOV), which is left out until asked for.
   const std::string mp4("\0\0\0\x14" "ftypisom\0\0\0\0isom", 20);
-  const std::string qt("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20);
+  const std::string qt("\0\0\0\024ftypqt  \0\0\0\0qt  \0\0\0\010moov", 28);
   ecrire_fichier(photos / "clip.mp4", mp4);
   ecrire_fichier(photos / "film.MOV", qt);
   ecrire_fichier(photos / "A.mov", qt);
+  ecrire_fichier(photos / "A.JPG", std::string("\xFF\xD8\xFF\xE0", 4));
   reglages.Option1 = k_format_les_deux;
   reglages.diaporama = true;
   Bilan bilan = lancer();
@@ -314,6 +316,43 @@ TEST_F(Realisation, VideosEtPartiesAnimeesDesLivePhotos) {
   EXPECT_EQ(bilan.nb_videos, 3u);
   EXPECT_TRUE(fs::exists(web / "jpeg/A_2.html"));
   EXPECT_NE(lire_fichier(web / "jpeg/A_2.html").find("../videos/A_2.MP4"), std::string::npos);
+}
+
+// Which items are videos follows the published list: a photo left out before a video does not
+// shift the flags onto its neighbours.
+TEST_F(Realisation, UnePhotoEcarteeAvantUneVideoLaisseSonLecteurALaVideo) {
+  const std::string mp4("\0\0\0\x14" "ftypisom\0\0\0\0isom", 20);
+  ecrire_fichier(photos / "clip.mp4", mp4);
+  ecrire_fichier(photos / "d.jpg", "x");
+  pool.echouer.insert(photos.str() + "b.jpg");
+  reglages.Option1 = k_format_les_deux;
+  reglages.adaptatif = true;
+  reglages.diaporama = true;
+  const Bilan bilan = lancer();
+  EXPECT_EQ(bilan.nb_publiees, 4u);
+  for (const char* video : {"jpeg/CLIP.html", "adaptatif/CLIP.html"}) {
+    const std::string page = lire_fichier(web / video);
+    EXPECT_NE(page.find("<source src=\"../videos/CLIP.MP4\""), std::string::npos) << video;
+    EXPECT_EQ(page.find("<img"), std::string::npos) << video;
+  }
+  for (const char* photo : {"jpeg/A.html", "jpeg/C.html", "jpeg/D.html", "adaptatif/A.html",
+                            "adaptatif/C.html", "adaptatif/D.html"}) {
+    const std::string page = lire_fichier(web / photo);
+    EXPECT_FALSE(page.empty()) << photo;
+    EXPECT_EQ(page.find("<video"), std::string::npos) << photo;
+  }
+  EXPECT_EQ(lire_fichier(web / "liste.dat"), "A.JPG\r\nC.JPEG\r\nD.JPG\r\n");
+  // The adaptive slideshow: one line per item, the video's alone marked.
+  std::istringstream diaporama(lire_fichier(web / "adaptatif-diaporama.js"));
+  int elements = 0;
+  for (std::string ligne; std::getline(diaporama, ligne);) {
+    if (ligne.find("\"nom\"") == std::string::npos) continue;
+    ++elements;
+    EXPECT_EQ(ligne.find("CLIP") != std::string::npos,
+              ligne.find("\"video\": true") != std::string::npos)
+        << ligne;
+  }
+  EXPECT_EQ(elements, 4);
 }
 
 TEST_F(Realisation, NomHorsUtf8PublieSousSonEquivalentUtf8) {

@@ -59,13 +59,16 @@ struct Layout {
   std::uint64_t offset_shift = 0;  // added to every offset written (a lie)
   std::uint64_t length_extra = 0;  // added to the first extent's length (a lie)
   std::uint32_t tiff_skip = 6;     // the Exif item's own offset field
+  bool offset_field = true;        // false: the item begins with what the field would skip
+  bool meta_last = false;          // meta after mdat, as some phones write it
+  std::size_t media = 0;           // picture bytes in mdat after the metadata
   std::size_t cut = 0;             // bytes removed from the end of the file
 };
 
 // ftyp, meta (iinf, iloc), mdat holding [skip][Exif\0\0 or nothing][TIFF] and an XMP packet.
 Bytes heif(const Layout& l, const Bytes& tiff, const std::string& xmp) {
   Bytes exif;
-  be(exif, l.tiff_skip, 4);
+  if (l.offset_field) be(exif, l.tiff_skip, 4);
   if (l.tiff_skip == 6) text(exif, std::string("Exif\0\0", 6));
   exif.insert(exif.end(), tiff.begin(), tiff.end());
 
@@ -127,12 +130,15 @@ Bytes heif(const Layout& l, const Bytes& tiff, const std::string& xmp) {
     c.insert(c.end(), iloc_box.begin(), iloc_box.end());
     return box("meta", full(0, c));
   };
-  const std::uint64_t mdat_data = ftyp.size() + meta(iloc(0)).size() + 8;
+  const std::uint64_t mdat_data = ftyp.size() + (l.meta_last ? 0 : meta(iloc(0)).size()) + 8;
   Bytes mdat_c = exif;
   text(mdat_c, xmp);
+  mdat_c.resize(mdat_c.size() + l.media, 0x5A);
   Bytes file = ftyp;
-  for (const Bytes& b : {meta(iloc(mdat_data)), box("mdat", mdat_c)}) {
-    file.insert(file.end(), b.begin(), b.end());
+  const Bytes meta_box = meta(iloc(mdat_data)), mdat_box = box("mdat", mdat_c);
+  for (const Bytes* b :
+       l.meta_last ? std::vector{&mdat_box, &meta_box} : std::vector{&meta_box, &mdat_box}) {
+    file.insert(file.end(), b->begin(), b->end());
   }
   file.resize(file.size() - std::min(l.cut, file.size()));
   return file;
@@ -164,6 +170,14 @@ TEST_F(HeifFile, ExifAndXmpOfEveryTableLayout) {
        .infe_version = 3,
        .offset_size = 8},
       {.name = "no Exif prefix before the TIFF header", .tiff_skip = 0},
+      {.name = "no offset field, Exif prefix", .offset_field = false},
+      {.name = "no offset field, bare TIFF header", .tiff_skip = 0, .offset_field = false},
+      {.name = "meta after 1 MiB of media data", .meta_last = true, .media = 1 << 20},
+      {.name = "meta after mdat, no offset field",
+       .tiff_skip = 0,
+       .offset_field = false,
+       .meta_last = true,
+       .media = 20000},
       {.name = "HEIF brand among the compatible ones", .major = "MiHE"},
   };
   const Bytes tiff = tiff_of_fixture();
@@ -296,8 +310,63 @@ TEST(HeifBoxes, MalformedBoxesEndTheWalk) {
     const auto items = galerion::FindHeifMetadata(f);
     EXPECT_TRUE(items.exif.empty());
     EXPECT_TRUE(items.xmp.empty());
-    EXPECT_EQ(galerion::HeifMetaEnd(f), f.size());
+    const galerion::ByteReader source(f);
+    EXPECT_EQ(galerion::HeifMetaBox(source, 1 << 20), Bytes(f.begin() + 16, f.end()));
   }
+}
+
+TEST(HeifBoxes, MetaBoxFoundWhereverItLiesWithinItsBounds) {
+  const Bytes ftyp = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
+  const Bytes mdat = box("mdat", Bytes(40000, 0x5A));
+  const Bytes meta = box("meta", Bytes{0, 0, 0, 0, 0, 0, 0, 8, 'i', 'i', 'n', 'f'});
+  auto join = [](std::initializer_list<const Bytes*> parts) {
+    Bytes f;
+    for (const Bytes* p : parts) f.insert(f.end(), p->begin(), p->end());
+    return f;
+  };
+  // A run of empty 'free' boxes longer than the walk may read before meta.
+  Bytes frees;
+  for (int i = 0; i < 2000; ++i)
+    text(frees, std::string("\0\0\0\x08"
+                            "free",
+                            8));
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::uint64_t max;
+    bool found;
+  } cases[] = {
+      {"first", join({&ftyp, &meta, &mdat}), 1 << 20, true},
+      {"after the media data", join({&ftyp, &mdat, &meta}), 1 << 20, true},
+      {"longer than allowed", join({&ftyp, &mdat, &meta}), 10, false},
+      {"none", join({&ftyp, &mdat}), 1 << 20, false},
+      {"cut inside it",
+       [&] {
+         Bytes f = join({&ftyp, &mdat, &meta});
+         f.pop_back();
+         return f;
+       }(),
+       1 << 20, false},
+      {"behind too many boxes", join({&ftyp, &frees, &meta}), 1 << 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const galerion::ByteReader source(c.file);
+    EXPECT_EQ(galerion::HeifMetaBox(source, c.max), c.found ? meta : Bytes());
+  }
+}
+
+// Samsung phones write the item tables after the picture: the date and size are still read.
+TEST(HeifTelephones, MetaApresLesDonneesDImage) {
+  const std::string chemin = GALERION_PHONE_SAMPLES "/Issue 487.heic";
+  if (!fs::exists(chemin)) GTEST_SKIP() << chemin;
+  EXPECT_EQ(galerion::ex_if(chemin).date, "2020:06:30 11:27:59");
+  const auto head = galerion::LoadFileBytes(chemin);
+  ASSERT_TRUE(head);
+  EXPECT_TRUE(head->heif);
+  // irot turns the 4032 x 3024 picture by a quarter.
+  EXPECT_EQ(head->heif_width, 3024u);
+  EXPECT_EQ(head->heif_height, 4032u);
 }
 
 }  // namespace

@@ -361,6 +361,62 @@ TEST_F(VideoReader, MovieBoxAfterGigabytesOfMediaData) {
   EXPECT_EQ(from_file->width, 64u);
 }
 
+// 3GPP's titl and dscp (iMovie, old phones) and the video's own XMP, in a uuid box anywhere at
+// the top level or an XMP_ box in the user data.
+TEST_F(VideoReader, TextesTroisGppEtXmpIncorpore) {
+  auto gpp = [](const std::string& type, const Bytes& t) {
+    Bytes c{0, 0, 0, 0, 0x55, 0xC4};
+    append(c, t);
+    return box(type, c);
+  };
+  const Bytes titl = gpp("titl", Bytes{'M', 'y', ' ', 'M', 'o', 'v', 'i', 'e', 0, 'X'});
+  const Bytes dscp = gpp("dscp", Bytes{0xFE, 0xFF, 0, 0xE9, 0, 't', 0, 0xE9, 0, 0, 0, 'X'});
+  const std::string paquet = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
+  Bytes uuid{0xBE, 0x7A, 0xCF, 0xCB, 0x97, 0xA9, 0x42, 0xE8,
+             0x9C, 0x71, 0x99, 0x94, 0x91, 0xE3, 0xAF, 0xAC};
+  text(uuid, paquet);
+  Bytes autre_uuid(16, 0x11);
+  text(autre_uuid, "pas du XMP");
+  Bytes xmp_udta;
+  text(xmp_udta, paquet);
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::string title, comment, xmp;
+  } cases[] = {
+      {"titl and dscp, UTF-8 and UTF-16, ended by their NUL",
+       movie(box("udta", boxes({titl, dscp}))), "My Movie", "été", ""},
+      {"QuickTime's title before 3GPP's",
+       movie(box("udta", boxes({titl, qt_text(qt("nam"), {"T"})}))), "T", "", ""},
+      {"XMP in a uuid box after the movie box",
+       boxes({movie(box("udta", titl)), box("uuid", autre_uuid), box("uuid", uuid)}), "My Movie",
+       "", paquet},
+      {"XMP in the user data", movie(box("udta", box("XMP_", xmp_udta))), "", "", paquet},
+      {"a uuid box of another kind", boxes({movie({}), box("uuid", autre_uuid)}), "", "", ""},
+      {"texts shorter than their header",
+       movie(box("udta", boxes({gpp("titl", {}), box("dscp", {0, 0})}))), "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto v = galerion::ReadVideoMetadata(c.file);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->title, c.title);
+    EXPECT_EQ(v->comment, c.comment);
+    EXPECT_EQ(v->xmp, c.xmp);
+  }
+}
+
+TEST(VideoTelephones, FilmDIMovie) {
+  const std::string chemin = GALERION_PHONE_SAMPLES "/uuid540.mp4";
+  if (!std::filesystem::exists(chemin)) GTEST_SKIP() << chemin;
+  const auto v = galerion::ReadVideoMetadata(chemin);
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ(v->title, "My Movie");
+  EXPECT_EQ(v->comment, "This video is about My Movie");
+  EXPECT_NE(v->xmp.find("<dc:description>"), std::string::npos);
+  EXPECT_FALSE(v->date_murale);
+}
+
 TEST_F(VideoReader, HandMadeBoxes) {
   const Bytes video_track = trak("vide", tkhd(0, 1920, 1080));
   const Bytes title = box("udta", qt_text(qt("nam"), {"T"}));

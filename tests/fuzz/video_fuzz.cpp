@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commun/texte.h"
 #include "exif/format_fichier.h"
@@ -44,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(galerion::IsVideo(bytes) == (format == galerion::FormatFichier::video));
   check(galerion::IsHeif(bytes) == (format == galerion::FormatFichier::heif));
   // The item tables are read from any bytes, as the run does before it knows they are HEIF.
-  const std::uint64_t meta_end = galerion::HeifMetaEnd(bytes);
-  check(meta_end == 0 || meta_end >= 8);
+  const std::vector<std::uint8_t> meta = galerion::HeifMetaBox(galerion::ByteReader(bytes), size);
+  check(meta.empty() || (meta.size() >= 8 && meta.size() <= size));
+  (void)galerion::FindHeifMetadata(meta);
+  (void)galerion::HeifUprightSize(meta);
   (void)galerion::FindHeifMetadata(bytes);
   (void)galerion::HeifUprightSize(bytes);
   if (const auto v = galerion::ReadVideoMetadata(bytes)) {

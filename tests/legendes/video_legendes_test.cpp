@@ -10,6 +10,7 @@
 
 #include "legendes/choix_legendes.h"
 #include "legendes/proprietes_photo.h"
+#include "legendes/sources_legendes.h"
 #include "tests/aides/clips_video.h"
 #include "tests/aides/dossier_temporaire.h"
 #include "tests/aides/heure_de_paris.h"
@@ -103,6 +104,59 @@ TEST_F(LegendesVideo, SesMetadonneesPuisLeFichierXmpASaPlace) {
     EXPECT_EQ(p.titre, c.source_titre == SourceLegende::nom_fichier ? "" : c.titre);
     EXPECT_EQ(p.commentaire, c.commentaire);
     EXPECT_EQ(p.date, c.date);
+  }
+}
+
+// The video's own XMP: its captions after the video's texts, and its date, given with the
+// offset of where it was filmed, before the movie header's UTC shown in this machine's time.
+TEST_F(LegendesVideo, SonXmpIncorpore) {
+  const std::string xmp = paquet("Titre XMP", "Description XMP", "2019-07-24T11:25:40+03:00");
+  struct Cas {
+    const char* nom;
+    std::string titre_video, date_video;
+    bool date_murale, avec_xmp, etendues;
+    std::string titre, commentaire, date;
+  } cas[] = {
+      {"date de l'en-tête : celle du XMP, à l'heure du lieu", "Titre", "2019:07:24 10:25:40", false,
+       true, true, "Titre", "Description XMP", "2019:07:24 11:25:40"},
+      {"date murale de la vidéo : la sienne", "", "2019:07:24 11:25:41", true, true, true,
+       "Titre XMP", "Description XMP", "2019:07:24 11:25:41"},
+      {"légendes non étendues : la date du XMP seule", "", "2019:07:24 10:25:40", false, true,
+       false, "", "", "2019:07:24 11:25:40"},
+      {"sans XMP : l'en-tête", "", "2019:07:24 10:25:40", false, false, true, "", "",
+       "2019:07:24 10:25:40"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    galerion::VideoMetadata video;
+    video.title = c.titre_video;
+    video.date = c.date_video;
+    video.date_murale = c.date_murale;
+    if (c.avec_xmp) video.xmp = xmp;
+    const galerion::LegendesPhoto l = galerion::choisir_legendes(
+        galerion::sources_video(video, std::nullopt, galerion::depot_xmp_exempi(), c.etendues));
+    EXPECT_EQ(l.titre.texte, c.titre);
+    EXPECT_EQ(l.commentaire.texte, c.commentaire);
+    EXPECT_EQ(l.date.texte, c.date);
+    EXPECT_EQ(l.date.source, SourceLegende::video);
+  }
+}
+
+TEST_F(LegendesVideo, FilmDIMovie) {
+  struct Cas {
+    const char* fichier;
+    std::string titre, commentaire;
+  } cas[] = {
+      {"uuid540.mp4", "My Movie", "This video is about My Movie"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    const std::string chemin = std::string(GALERION_PHONE_SAMPLES "/") + c.fichier;
+    if (!std::ifstream(chemin)) GTEST_SKIP() << chemin;
+    const galerion::LegendesPhoto l =
+        galerion::legendes_photo(chemin, true, galerion::depot_xmp_exempi());
+    EXPECT_EQ(l.titre.source == SourceLegende::nom_fichier ? "" : l.titre.texte, c.titre);
+    EXPECT_EQ(l.commentaire.texte, c.commentaire);
   }
 }
 
