@@ -165,6 +165,7 @@ TEST_F(HeifFile, ExifAndXmpOfEveryTableLayout) {
        .offset_size = 8},
       {.name = "no Exif prefix before the TIFF header", .tiff_skip = 0},
       {.name = "HEIF brand among the compatible ones", .major = "MiHE"},
+      {.name = "AVIF, whose items are laid out as HEIF's", .major = "avif"},
   };
   const Bytes tiff = tiff_of_fixture();
   for (const Layout& l : cases) {
