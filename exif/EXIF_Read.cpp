@@ -231,11 +231,9 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
   }
   if (format == FormatFichier::png || format == FormatFichier::webp ||
       format == FormatFichier::gif) {
-    // Their metadata lies in the header bytes, read whole up to the bound.
-    need(limit);
-    const MetadonneesImage m = format == FormatFichier::png    ? lire_metadonnees_png(head.bytes)
-                               : format == FormatFichier::webp ? lire_metadonnees_webp(head.bytes)
-                                                               : lire_metadonnees_gif(head.bytes);
+    const MetadonneesImage m = format == FormatFichier::png    ? lire_metadonnees_png(*file)
+                               : format == FormatFichier::webp ? lire_metadonnees_webp(*file)
+                                                               : lire_metadonnees_gif(*file);
     // Given to the JPEG readers as a HEIF Exif item is: a zero offset, then the TIFF header.
     std::vector<std::uint8_t> exif;
     if (!m.exif.empty()) {

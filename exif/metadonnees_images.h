@@ -3,12 +3,15 @@
 // the web): their Exif block and XMP packet where the format has them, and their size from
 // their own header. PNG holds them in its eXIf chunk and an uncompressed iTXt chunk of keyword
 // "XML:com.adobe.xmp"; WebP in its EXIF and "XMP " chunks, its size in VP8X, VP8 or VP8L; a GIF
-// has its logical screen size only. Read with the bounds-checked ByteReader, as the HEIF items.
+// has its logical screen size only. The chunks are walked by their headers through SourceOctets:
+// only the chunks wanted are read, wherever they lie (WebP puts its metadata after the
+// picture), and the picture data never is.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
+
+#include "exif/source_octets.h"
 
 namespace galerion {
 
@@ -19,10 +22,10 @@ struct MetadonneesImage {
   std::uint32_t hauteur = 0;
 };
 
-// `octets`: the file's first bytes; what lies past them is not read. The format is told by
-// format_fichier; bytes of another format give an empty result.
-MetadonneesImage lire_metadonnees_png(std::span<const std::uint8_t> octets);
-MetadonneesImage lire_metadonnees_webp(std::span<const std::uint8_t> octets);
-MetadonneesImage lire_metadonnees_gif(std::span<const std::uint8_t> octets);
+// The format is told by format_fichier; a file of another format gives an empty result. An
+// Exif block or packet too large for a JPEG segment is left out, as for HEIF.
+MetadonneesImage lire_metadonnees_png(const SourceOctets& fichier);
+MetadonneesImage lire_metadonnees_webp(const SourceOctets& fichier);
+MetadonneesImage lire_metadonnees_gif(const SourceOctets& fichier);
 
 }  // namespace galerion

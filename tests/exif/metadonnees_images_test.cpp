@@ -131,6 +131,16 @@ Bytes avec_prefixe(Bytes tiff) {
   return tiff;
 }
 
+galerion::MetadonneesImage png_de(const Bytes& b) {
+  return galerion::lire_metadonnees_png(galerion::ByteReader(b));
+}
+galerion::MetadonneesImage webp_de(const Bytes& b) {
+  return galerion::lire_metadonnees_webp(galerion::ByteReader(b));
+}
+galerion::MetadonneesImage gif_de(const Bytes& b) {
+  return galerion::lire_metadonnees_gif(galerion::ByteReader(b));
+}
+
 class ImageFile : public ::testing::Test {
  protected:
   fs::path write(const Bytes& b, const std::string& nom) {
@@ -225,26 +235,22 @@ TEST(MetadonneesImages, MorceauxEndommages) {
     std::size_t exif, xmp;
     std::uint32_t largeur;
   } cas[] = {
-      {"PNG cut inside eXIf", galerion::lire_metadonnees_png(coupe), 0, 0, 10},
-      {"eXIf longer than the file", galerion::lire_metadonnees_png(menteur), 0, 0, 10},
-      {"compressed XMP", galerion::lire_metadonnees_png(png({itxt("XML:com.adobe.xmp", 1, k_xmp)})),
-       0, 0, 0},
-      {"other iTXt", galerion::lire_metadonnees_png(png({itxt("Comment", 0, k_xmp)})), 0, 0, 0},
-      {"iTXt without its NULs",
-       galerion::lire_metadonnees_png(png({chunk_png("iTXt", bytes("XML:com.adobe.xmp"))})), 0, 0,
+      {"PNG cut inside eXIf", png_de(coupe), 0, 0, 10},
+      {"eXIf longer than the file", png_de(menteur), 0, 0, 10},
+      {"compressed XMP", png_de(png({itxt("XML:com.adobe.xmp", 1, k_xmp)})), 0, 0, 0},
+      {"other iTXt", png_de(png({itxt("Comment", 0, k_xmp)})), 0, 0, 0},
+      {"iTXt without its NULs", png_de(png({chunk_png("iTXt", bytes("XML:com.adobe.xmp"))})), 0, 0,
        0},
-      {"not a PNG", galerion::lire_metadonnees_png(bytes("\x89PNX\r\n\x1a\n")), 0, 0, 0},
-      {"WebP chunk past the end", galerion::lire_metadonnees_webp([&] {
+      {"not a PNG", png_de(bytes("\x89PNX\r\n\x1a\n")), 0, 0, 0},
+      {"WebP chunk past the end", webp_de([&] {
          Bytes b = webp({vp8(5, 6), chunk_riff("XMP ", bytes(k_xmp))});
          b.resize(b.size() - 3);
          return b;
        }()),
        0, 0, 5},
-      {"VP8L without its signature",
-       galerion::lire_metadonnees_webp(webp({chunk_riff("VP8L", Bytes(10, 0))})), 0, 0, 0},
-      {"RIFF of another form",
-       galerion::lire_metadonnees_webp(bytes(std::string("RIFF\4\0\0\0WAVE", 12))), 0, 0, 0},
-      {"GIF header cut", galerion::lire_metadonnees_gif(bytes("GIF89a\x01")), 0, 0, 0},
+      {"VP8L without its signature", webp_de(webp({chunk_riff("VP8L", Bytes(10, 0))})), 0, 0, 0},
+      {"RIFF of another form", webp_de(bytes(std::string("RIFF\4\0\0\0WAVE", 12))), 0, 0, 0},
+      {"GIF header cut", gif_de(bytes("GIF89a\x01")), 0, 0, 0},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The PNG, WebP and GIF readers: what they give lies inside the input.
   for (auto lire : {galerion::lire_metadonnees_png, galerion::lire_metadonnees_webp,
                     galerion::lire_metadonnees_gif}) {
-    const galerion::MetadonneesImage m = lire(bytes);
+    const galerion::MetadonneesImage m = lire(galerion::ByteReader(bytes));
     check(m.exif.size() <= size && m.xmp.size() <= size);
   }
   return 0;
