@@ -5,7 +5,10 @@
 #include <set>
 
 #include "exif/EXIF_Utils.h"
+#include "exif/format_fichier.h"
 #include "exif/heif_metadata.h"
+#include "exif/metadonnees_images.h"
+#include "exif/orientation.h"
 #include "exif/segments_jpeg.h"
 #include "exif/source_octets.h"
 
@@ -199,7 +202,8 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
     return head.bytes.size() >= end;
   };
 
-  if (need(12) && IsHeif(head.bytes)) {
+  const FormatFichier format = need(12) ? format_fichier(head.bytes) : FormatFichier::autre;
+  if (format == FormatFichier::heif || format == FormatFichier::avif) {
     // The item tables, then each metadata item read where they say it lies.
     const std::vector<std::uint8_t> meta = HeifMetaBox(*file, k_max_header_bytes);
     const HeifMetadataItems items = FindHeifMetadata(meta);
@@ -223,6 +227,26 @@ std::optional<FileHead> LoadFileBytes(const std::string& file_name) {
     };
     head.bytes = HeifMetadataAsJpegHead(read_item(items.exif), read_item(items.xmp));
     head.file_length = head.bytes.size();
+    return head;
+  }
+  if (format == FormatFichier::png || format == FormatFichier::webp ||
+      format == FormatFichier::gif) {
+    const MetadonneesImage m = format == FormatFichier::png    ? lire_metadonnees_png(*file)
+                               : format == FormatFichier::webp ? lire_metadonnees_webp(*file)
+                                                               : lire_metadonnees_gif(*file);
+    // Given to the JPEG readers as a HEIF Exif item is: a zero offset, then the TIFF header.
+    std::vector<std::uint8_t> exif;
+    if (!m.exif.empty()) {
+      exif.assign(4, 0);
+      exif.insert(exif.end(), m.exif.begin(), m.exif.end());
+    }
+    head.bytes = HeifMetadataAsJpegHead(exif, m.xmp);
+    head.file_length = head.bytes.size();
+    head.heif = true;
+    head.heif_width = m.largeur;
+    head.heif_height = m.hauteur;
+    // Stored sideways and turned by its Exif orientation, as a JPEG is.
+    if (OrientationFromJpeg(head.bytes) >= 5) std::swap(head.heif_width, head.heif_height);
     return head;
   }
   // Walk the segment chain the way ParseExif will, only to know how far to read.

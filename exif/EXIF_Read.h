@@ -24,15 +24,16 @@ inline constexpr std::uint64_t k_max_header_bytes = 512 * 1024;
 struct FileHead {
   std::vector<std::uint8_t> bytes;
   std::uint64_t file_length = 0;
-  // A HEIF file: `bytes` is the JPEG header made of its items, and these are the primary
-  // image's size once its own transforms are applied (0 when the file does not say).
+  // A picture other than a JPEG (HEIF, AVIF, PNG, WebP, GIF): `bytes` is the JPEG header made
+  // of its Exif and XMP, and these are its size upright (0 when the file does not say).
   bool heif = false;
   std::uint32_t heif_width = 0;
   std::uint32_t heif_height = 0;
 };
 
-// Reads the file's header segments (bounded); for a HEIF file, a JPEG header made of its Exif
-// and XMP items (heif_metadata.h). nullopt when the file cannot be read.
+// Reads the file's header segments (bounded); for a HEIF or AVIF file, a JPEG header made of
+// its Exif and XMP items (heif_metadata.h), and likewise for PNG, WebP and GIF
+// (metadonnees_images.h). nullopt when the file cannot be read.
 std::optional<FileHead> LoadFileBytes(const std::string& file_name);
 
 // Parses `bytes`, the beginning of a file of `file_length` bytes (at least bytes.size()).

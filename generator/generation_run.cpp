@@ -123,6 +123,7 @@ Bilan GenerationRun::executer() {
   bilan.nb_photos = nb_photos_;
   bilan.nb_videos = nb_videos_;
   bilan.nb_live = nb_live_;
+  bilan.genres = genres_;
   bilan.nb_publiees = resultat.ok() ? c_.photos.size() : 0;
   bilan.a_remplacer = a_remplacer_;
   bilan.etrangers = etrangers_;
@@ -165,12 +166,13 @@ Status GenerationRun::preparer() {
   if (!inventaire.ok()) return echec(inventaire.error());
   if (inventaire->noms.empty()) {
     return echec("Le dossier des photos « " + c_.rep_photos +
-                 " » ne contient aucune photo JPEG ou HEIC ni aucune vidéo.");
+                 " » ne contient aucune photo ni aucune vidéo.");
   }
   const std::vector<std::string>* photos = &inventaire->noms;
   nb_photos_ = photos->size();
   nb_videos_ = inventaire->nb_videos;
   nb_live_ = inventaire->live.size();
+  genres_ = inventaire->genres;
 
   std::error_code ec;
   if (!fs::is_directory(c_.rep_web, ec)) {

@@ -98,6 +98,7 @@ class GenerationRun {
   std::size_t nb_photos_ = 0;  // photos and videos found
   std::size_t nb_videos_ = 0;
   std::size_t nb_live_ = 0;    // Live Photo motion parts left out
+  GenresPhotos genres_;
   long progression_ = 0;
   long progression_total_ = 0;
   long pas_image_ = 1;

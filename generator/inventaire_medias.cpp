@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <span>
@@ -12,7 +14,6 @@
 #include "commun/raison_systeme.h"
 #include "commun/texte.h"
 #include "exif/format_fichier.h"
-#include "exif/heif_metadata.h"
 #include "exif/source_octets.h"
 #include "exif/video_metadata.h"
 #include "generator/noms_photos.h"
@@ -22,9 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A video or a photo by its first bytes; a file too short or of no known kind goes by its
-// name, and the resizer then says what is wrong with it.
-bool est_video(const std::string& chemin, const std::string& nom) {
+// What a file is by its first bytes; a file too short or of no known kind goes by its name,
+// and the resizer then says what is wrong with it.
+enum class Genre { jpeg_ou_heif, png, webp, avif, gif, video };
+
+Genre genre_media(const std::string& chemin, const std::string& nom) {
   unsigned char tete[64] = {};
   ssize_t n = -1;
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -32,14 +35,47 @@ bool est_video(const std::string& chemin, const std::string& nom) {
     n = ::pread(fd, tete, sizeof tete, 0);
     ::close(fd);
   }
-  if (n >= 2 && tete[0] == 0xFF && tete[1] == 0xD8) return false;
-  if (n >= 12 && IsHeif(std::span<const std::uint8_t>(tete, static_cast<std::size_t>(n)))) {
-    return false;
+  if (n >= 2 && tete[0] == 0xFF && tete[1] == 0xD8) return Genre::jpeg_ou_heif;
+  const auto lus =
+      std::span<const std::uint8_t>(tete, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+  switch (format_fichier(lus)) {
+    case FormatFichier::heif:
+      return Genre::jpeg_ou_heif;
+    case FormatFichier::png:
+      return Genre::png;
+    case FormatFichier::webp:
+      return Genre::webp;
+    case FormatFichier::avif:
+      return Genre::avif;
+    case FormatFichier::gif:
+      return Genre::gif;
+    case FormatFichier::video:
+      return Genre::video;
+    case FormatFichier::son:
+    case FormatFichier::autre:
+      break;
   }
-  if (n >= 8 && IsVideo(std::span<const std::uint8_t>(tete, static_cast<std::size_t>(n)))) {
-    return true;
+  return est_nom_video(nom) ? Genre::video : Genre::jpeg_ou_heif;
+}
+
+void compter(GenresPhotos& genres, Genre genre) {
+  switch (genre) {
+    case Genre::png:
+      ++genres.png;
+      break;
+    case Genre::webp:
+      ++genres.webp;
+      break;
+    case Genre::avif:
+      ++genres.avif;
+      break;
+    case Genre::gif:
+      ++genres.gif;
+      break;
+    case Genre::jpeg_ou_heif:
+    case Genre::video:
+      break;
   }
-  return est_nom_video(nom);
 }
 
 // A Live Photo's still as its motion part is paired with: a picture by its content. A broken
@@ -93,12 +129,14 @@ Result<Inventaire> inventorier_medias(const std::string& dossier,
                                       const std::vector<std::string>& noms, bool avec_live,
                                       const std::atomic<bool>* arret) {
   const std::string racine = dossier.empty() || dossier.back() == '/' ? dossier : dossier + "/";
+  std::vector<Genre> genres;
   std::vector<bool> videos;
   for (const auto& nom : noms) {
     if (arret != nullptr && arret->load()) {
       return echec("Lecture du dossier des photos « " + dossier + " » interrompue.");
     }
-    videos.push_back(est_video(racine + nom, nom));
+    genres.push_back(genre_media(racine + nom, nom));
+    videos.push_back(genres.back() == Genre::video);
   }
 
   // The photos by name without extension, letter case aside: a MOV of the same name is
@@ -128,6 +166,7 @@ Result<Inventaire> inventorier_medias(const std::string& dossier,
     inv.noms.push_back(nom);
     inv.videos.push_back(videos[i]);
     ++(videos[i] ? inv.nb_videos : inv.nb_photos);
+    compter(inv.genres, genres[i]);
   }
   return inv;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a photo folder holds for a run: its photos (JPEG, HEIF) and its videos (MP4, MOV,
-// M4V), each told by its content rather than its name, and the motion parts of Live Photos
-// (a MOV beside a photo of the same name), which are not listed unless asked for.
+// What a photo folder holds for a run: its photos (JPEG, HEIF, AVIF, PNG, WebP, GIF) and its
+// videos (MP4, MOV, M4V, 3GP, 3G2), each told by its content rather than its name, and the motion
+// parts of Live Photos (a MOV beside a photo of the same name), which are not listed unless asked
+// for.
 #pragma once
 
 #include <atomic>
@@ -13,12 +14,22 @@
 
 namespace galerion {
 
+// Of the photos, those of the kinds that the counts name: screenshots and pictures from the
+// web rather than a camera's JPEG or HEIF.
+struct GenresPhotos {
+  std::size_t png = 0;
+  std::size_t webp = 0;
+  std::size_t avif = 0;
+  std::size_t gif = 0;
+};
+
 struct Inventaire {
   std::vector<std::string> noms;  // what the run takes, sorted as the list shows them
   std::vector<bool> videos;       // for each of noms: a video rather than a photo
   std::size_t nb_photos = 0;
   std::size_t nb_videos = 0;      // listed videos, Live Photo motion parts included when listed
   std::vector<std::string> live;  // Live Photo motion parts left out
+  GenresPhotos genres;            // of nb_photos
 };
 
 // The photos and videos of a folder (File1) by their names (est_nom_media), regular files

@@ -10,15 +10,17 @@ namespace galerion {
 
 namespace {
 
-// The extensions of HEIF photos, whose copies are JPEGs: browsers cannot show HEIF.
-bool extension_heif(std::string_view extension) {
+// The extensions of photos that are not JPEGs, whose copies are: not every browser shows HEIF
+// or AVIF, and a copy of a PNG or WebP is far smaller as a JPEG.
+bool extension_autre_photo(std::string_view extension) {
   const std::string e = en_minuscules(extension);
-  return e == "heic" || e == "heif" || e == "hif";
+  return e == "heic" || e == "heif" || e == "hif" || e == "avif" || e == "png" || e == "webp" ||
+         e == "gif";
 }
 
 bool extension_video(std::string_view extension) {
   const std::string e = en_minuscules(extension);
-  return e == "mp4" || e == "mov" || e == "m4v";
+  return e == "mp4" || e == "mov" || e == "m4v" || e == "3gp" || e == "3g2";
 }
 
 std::string_view extension_de(std::string_view nom_fichier) {
@@ -31,12 +33,12 @@ std::string_view extension_de(std::string_view nom_fichier) {
 std::string nom_affiche(std::string_view nom_fichier_source, bool base_majuscule,
                         bool extension_majuscule) {
   // The name of the copy, which is always a JPEG: IMG_0001.HEIC is published as IMG_0001.JPG,
-  // and so is the poster of IMG_0001.MOV (the letter case then follows Check4 as for every
-  // name).
+  // Capture.png as Capture.jpg, and so is the poster of IMG_0001.MOV (the letter case then follows
+  // Check4 as for every name).
   std::string nom_copie(nom_fichier_source);
   const std::string_view ext = extension_de(nom_fichier_source);
   if (nom_fichier_source.find('.') != std::string_view::npos &&
-      (extension_heif(ext) || extension_video(ext))) {
+      (extension_autre_photo(ext) || extension_video(ext))) {
     nom_copie.replace(nom_copie.size() - extension_de(nom_fichier_source).size(), std::string::npos,
                       "jpg");
   }
@@ -106,7 +108,7 @@ bool est_nom_photo(std::string_view nom_fichier) {
   if (nom_fichier.rfind('.') == std::string_view::npos) return false;
   const std::string_view extension = extension_de(nom_fichier);
   const std::string e = en_minuscules(extension);
-  return e == "jpg" || e == "jpeg" || extension_heif(extension);
+  return e == "jpg" || e == "jpeg" || extension_autre_photo(extension);
 }
 
 bool est_nom_video(std::string_view nom_fichier) {

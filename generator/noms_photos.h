@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Photo names. nom_affiche is the name the site gives a photo: the name of its copy (the file
-// name, with "jpg" for a HEIF extension .heic, .heif or .hif and for a video's .mp4, .mov or
-// .m4v, since every copy is a JPEG and a video's copies show its poster) cut after its first
+// name, with "jpg" for the extension of a photo that is not a JPEG (.heic, .heif, .hif, .avif,
+// .png, .webp, .gif) and for a video's (.mp4, .mov, .m4v, .3gp, .3g2), since every copy is a
+// JPEG and a video's copies show its poster) cut after its first
 // dot, the part up to and including the dot in capitals when Check3 is ticked
 // (small letters otherwise), the rest likewise by Check4. nom_page is nom_affiche up to and
 // including its first dot followed by "html". Every link between pages uses them.
@@ -32,11 +33,12 @@ NomsPublies noms_publies(const std::vector<std::string>& fichiers, bool base_maj
 // slideshow's lists).
 bool a_caractere_controle(std::string_view nom);
 
-// True for the names of the photos a run takes: .jpg, .jpeg, .heic, .heif and .hif in any
-// letter case. The file's content, not its name, then says how it is read.
+// True for the names of the photos a run takes: .jpg, .jpeg, .heic, .heif, .hif, .avif, .png,
+// .webp and .gif in any letter case. The file's content, not its name, then says how it is
+// read: a PNG named .jpeg is a PNG.
 bool est_nom_photo(std::string_view nom_fichier);
 
-// True for the names of videos: .mp4, .mov and .m4v in any letter case.
+// True for the names of videos: .mp4, .mov, .m4v, .3gp and .3g2 in any letter case.
 bool est_nom_video(std::string_view nom_fichier);
 
 // Photos and videos: the files a run considers.

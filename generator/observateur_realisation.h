@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "generator/inventaire_medias.h"
+
 namespace galerion {
 
 // A photo left out of the site (its images could not be made, its name cannot be
@@ -25,6 +27,7 @@ struct Bilan {
   std::size_t nb_publiees = 0;     // photos that are in the site
   std::size_t nb_videos = 0;       // of nb_photos, the videos
   std::size_t nb_live = 0;         // Live Photo motion parts found and left out
+  GenresPhotos genres;             // of the photos found, the kinds the account names
   std::vector<EchecImage> echecs;  // photos left out of the site
   std::vector<std::string> avertissements;
   // When the run stopped before writing anything for want of the owner's word: the files of

@@ -10,10 +10,14 @@
 
 namespace galerion {
 
-// "12 photos et 3 vidéos trouvées dans « dossier »." ; "1 photo trouvée..." ; for none,
-// "Aucune photo JPEG ou HEIC ni aucune vidéo dans « dossier »." Without the folder's name
+// "12 photos (dont 3 PNG) et 3 vidéos trouvées dans « dossier »." ; "1 photo trouvée..." ;
+// for none, "Aucune photo ni aucune vidéo dans « dossier »." Without the folder's name
 // when `dossier` is empty (the window shows the folder beside it). Live Photo motion parts
 // left out are counted in a second sentence, with `pour_les_publier` in brackets after it.
+// The photos of other kinds than JPEG and HEIF among those counted, in brackets after the count:
+// " (dont 3 PNG, 1 WebP et 2 GIF)"; nothing when there are none.
+std::string dont_genres(const GenresPhotos& genres);
+
 std::string annonce_photos_trouvees(const Inventaire& inventaire, const std::string& dossier,
                                     const std::string& pour_les_publier = {});
 

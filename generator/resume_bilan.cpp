@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "generator/photos_trouvees.h"
+
 namespace galerion {
 namespace {
 
@@ -23,11 +25,12 @@ std::string live_laissees(std::size_t n) {
 
 constexpr const char* k_videos_comprises = ", vidéos comprises";
 
-// The window's title: "3 photos publiées sur 4, vidéos comprises ; 1 vidéo de Live Photo
-// laissée de côté".
+// The window's title: "3 photos publiées sur 4 (dont 1 PNG), vidéos comprises ; 1 vidéo de Live
+// Photo laissée de côté".
 std::string titre(const Bilan& bilan) {
   std::string t = compte(bilan.nb_publiees, "photo publiée", "photos publiées");
   if (bilan.nb_photos != bilan.nb_publiees) t += " sur " + std::to_string(bilan.nb_photos);
+  t += dont_genres(bilan.genres);
   if (bilan.nb_videos > 0) t += k_videos_comprises;
   if (bilan.nb_live > 0) t += " ; " + live_laissees(bilan.nb_live);
   return t;
@@ -42,7 +45,7 @@ std::vector<std::string> lignes(const Bilan& bilan, const std::string& pour_les_
   // A run stopped for want of the owner's word published nothing: no count then.
   if (bilan.nb_photos > 0 && bilan.a_remplacer.empty() && bilan.etrangers.empty()) {
     std::string s = compte(bilan.nb_publiees, "photo", "photos") + " sur " +
-                    std::to_string(bilan.nb_photos) + " dans le site";
+                    std::to_string(bilan.nb_photos) + dont_genres(bilan.genres) + " dans le site";
     if (bilan.nb_videos > 0) {
       s += std::string(k_videos_comprises) + " (" + compte(bilan.nb_videos, "trouvée", "trouvées") +
            ")";

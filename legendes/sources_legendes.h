@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption a photo holds, source by source, as read and before any choice: the EXIF
-// tags, the IPTC record and the XMP packet of the photo's header, and its sidecar file. A video
-// (MP4, MOV, M4V, told by its content) holds its own title, comment and date instead.
+// tags, the IPTC record and the XMP packet of the photo's header (of a HEIF, AVIF, PNG, WebP or
+// GIF, its Exif and XMP as a JPEG header would hold them), and its sidecar file. A video (MP4,
+// MOV, M4V, 3GP, told by its content) holds its own title, comment and date instead.
 #pragma once
 
 #include <cstdint>

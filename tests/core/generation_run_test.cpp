@@ -160,8 +160,13 @@ TEST_F(Realisation, MauvaisesEntrees) {
        "modele.gif"},
       {"dossier de photos introuvable", [](Montage& r) { r.reglages.Dir1 = "/nulle/part/photos"; },
        "/nulle/part/photos"},
-      {"dossier sans photo", [](Montage& r) { r.reglages.Dir1 = r.programme / "back"; },
-       "aucune photo JPEG"},
+      {"dossier sans photo",
+       [](Montage& r) {
+         fs::create_directories(r.programme / "vide");
+         ecrire_fichier(r.programme / "vide/notes.txt", "x");
+         r.reglages.Dir1 = r.programme / "vide";
+       },
+       "aucune photo ni aucune vidéo"},
       {"sortie introuvable", [](Montage& r) { r.reglages.Dir2 = "/nulle/part/site"; },
        "/nulle/part/site"},
       {"le site dans le dossier des photos",

@@ -19,6 +19,7 @@ TEST(ResumeBilan, ComptesDansLeTitreEtDansLesLignes) {
     std::size_t live;
     const char* titre;
     Lignes lignes;
+    GenresPhotos genres = {};
   } cas[] = {
       {12, 12, 0, 0, "12 photos publiées", {"12 photos sur 12 dans le site."}},
       {1, 1, 0, 0, "1 photo publiée", {"1 photo sur 1 dans le site."}},
@@ -46,6 +47,21 @@ TEST(ResumeBilan, ComptesDansLeTitreEtDansLesLignes) {
         "2 vidéos de Live Photos laissées de côté (--videos-live pour les publier)."}},
       // An empty folder: nothing to count in the site.
       {0, 0, 0, 0, "0 photo publiée", {}},
+      // The kinds found other than JPEG and HEIF, after the count of photos found.
+      {14,
+       12,
+       2,
+       0,
+       "12 photos publiées sur 14 (dont 3 PNG), vidéos comprises",
+       {"12 photos sur 14 (dont 3 PNG) dans le site, vidéos comprises (2 trouvées)."},
+       {3, 0, 0, 0}},
+      {5,
+       5,
+       0,
+       0,
+       "5 photos publiées (dont 1 WebP et 2 AVIF)",
+       {"5 photos sur 5 (dont 1 WebP et 2 AVIF) dans le site."},
+       {0, 1, 2, 0}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.titre);
@@ -55,6 +71,7 @@ TEST(ResumeBilan, ComptesDansLeTitreEtDansLesLignes) {
     b.nb_publiees = c.publiees;
     b.nb_videos = c.videos;
     b.nb_live = c.live;
+    b.genres = c.genres;
     const ResumeBilan r = resumer_bilan(b, k_indication);
     EXPECT_EQ(r.titre, c.titre);
     EXPECT_EQ(r.lignes, c.lignes);

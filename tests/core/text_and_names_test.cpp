@@ -98,6 +98,17 @@ TEST(NomsPhotos, CasseEtNomDePage) {
       {"vue.heif", false, true, "vue.JPG", "vue.html"},
       {"vue.2.Hif", false, false, "vue.2.jpg", "vue.html"},
       {"heic.jpg", false, false, "heic.jpg", "heic.html"},
+      // So is every other kind of photo, and a video's poster.
+      {"Capture.png", true, true, "CAPTURE.JPG", "CAPTURE.html"},
+      {"Capture.PNG", false, false, "capture.jpg", "capture.html"},
+      {"a.webp", false, true, "a.JPG", "a.html"},
+      {"a.AVIF", false, true, "a.JPG", "a.html"},
+      {"a.gif", false, false, "a.jpg", "a.html"},
+      {"vieux.3gp", false, true, "vieux.JPG", "vieux.html"},
+      {"vieux.3G2", false, false, "vieux.jpg", "vieux.html"},
+      // A PNG named .jpeg keeps its name: its copy is a JPEG.
+      {"png.jpeg", false, false, "png.jpeg", "png.html"},
+      {"a.png.txt", false, false, "a.png.txt", "a.html"},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.fichier);
@@ -108,17 +119,22 @@ TEST(NomsPhotos, CasseEtNomDePage) {
 }
 
 TEST(NomsPhotos, ListeDesPhotosTriee) {
-  for (const char* nom : {"a.jpg", "a.JPEG", "a.b.Jpg", "a.heic", "A.HEIC", "a.Heif", "a.HIF"}) {
+  for (const char* nom : {"a.jpg", "a.JPEG", "a.b.Jpg", "a.heic", "A.HEIC", "a.Heif", "a.HIF",
+                          "a.png", "a.PNG", "a.WebP", "a.avif", "a.AVIF", "a.gif", "a.Gif"}) {
     EXPECT_TRUE(est_nom_photo(nom)) << nom;
+    EXPECT_TRUE(est_nom_media(nom)) << nom;
   }
-  for (const char* nom : {"a.jpg.txt", "jpg", "heic", "a.heics", "a.png", "a.mov", "a.heic~"}) {
+  for (const char* nom : {"a.jpg.txt", "jpg", "heic", "a.heics", "png", "a.png~", "a.apng", "a.mov",
+                          "a.heic~", "a.tif", "a.3gp"}) {
     EXPECT_FALSE(est_nom_photo(nom)) << nom;
   }
-  for (const char* nom : {"a.mp4", "a.MOV", "a.b.M4v"}) {
+  for (const char* nom : {"a.mp4", "a.MOV", "a.b.M4v", "a.3gp", "a.3GP", "a.3g2"}) {
     EXPECT_TRUE(est_nom_video(nom)) << nom;
     EXPECT_TRUE(est_nom_media(nom)) << nom;
   }
-  for (const char* nom : {"mov", "a.mp4.part", "a.mpg", "a.jpg"}) EXPECT_FALSE(est_nom_video(nom)) << nom;
+  for (const char* nom : {"mov", "a.mp4.part", "a.mpg", "a.jpg", "a.3gpp", "a.png", "3gp"}) {
+    EXPECT_FALSE(est_nom_video(nom)) << nom;
+  }
   std::vector<std::string> noms{"b.jpg", "A.jpg", "a.jpg", "C.JPG", "é.jpg"};
   trier_noms(noms);
   EXPECT_EQ(noms, (std::vector<std::string>{"A.jpg", "a.jpg", "b.jpg", "C.JPG", "é.jpg"}));
@@ -129,8 +145,9 @@ TEST(NomsPhotos, AnnonceDesPhotosTrouvees) {
     std::size_t photos, videos, live;
     const char* dossier;
     const char* texte;
+    GenresPhotos genres = {};
   } cas[] = {
-      {0, 0, 0, "/p/", "Aucune photo JPEG ou HEIC ni aucune vidéo dans « /p/ »."},
+      {0, 0, 0, "/p/", "Aucune photo ni aucune vidéo dans « /p/ »."},
       {1, 0, 0, "/p/", "1 photo trouvée dans « /p/ »."},
       {12, 0, 0, "/p/", "12 photos trouvées dans « /p/ »."},
       {2, 0, 0, "", "2 photos trouvées."},
@@ -140,12 +157,25 @@ TEST(NomsPhotos, AnnonceDesPhotosTrouvees) {
       {2, 0, 1, "", "2 photos trouvées. 1 vidéo de Live Photo n'est pas publiée (comment)."},
       {2, 1, 2, "",
        "2 photos et 1 vidéo trouvées. 2 vidéos de Live Photos ne sont pas publiées (comment)."},
+      // The kinds other than JPEG and HEIF are named, in one order, joined as French joins them.
+      {12, 2, 0, "/p/", "12 photos (dont 3 PNG) et 2 vidéos trouvées dans « /p/ ».", {3, 0, 0, 0}},
+      {1, 0, 0, "", "1 photo (dont 1 GIF) trouvée.", {0, 0, 0, 1}},
+      {9, 0, 0, "", "9 photos (dont 3 PNG et 1 WebP) trouvées.", {3, 1, 0, 0}},
+      {9,
+       1,
+       1,
+       "",
+       "9 photos (dont 1 PNG, 2 WebP, 3 AVIF et 1 GIF) et 1 vidéo trouvées. 1 vidéo de Live Photo "
+       "n'est pas publiée (comment).",
+       {1, 2, 3, 1}},
+      {4, 0, 0, "", "4 photos (dont 2 AVIF et 2 GIF) trouvées.", {0, 0, 2, 2}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.texte);
     Inventaire inv;
     inv.nb_photos = c.photos;
     inv.nb_videos = c.videos;
+    inv.genres = c.genres;
     inv.live.assign(c.live, "x.mov");
     EXPECT_EQ(annonce_photos_trouvees(inv, c.dossier, "comment"), c.texte);
   }

@@ -179,6 +179,7 @@ TEST_F(HeifFile, ExifAndXmpOfEveryTableLayout) {
        .meta_last = true,
        .media = 20000},
       {.name = "HEIF brand among the compatible ones", .major = "MiHE"},
+      {.name = "AVIF, whose items are laid out as HEIF's", .major = "avif"},
   };
   const Bytes tiff = tiff_of_fixture();
   for (const Layout& l : cases) {

@@ -12,6 +12,7 @@
 #include "exif/EXIF_Read.h"
 #include "exif/EXIF_Utils.h"
 #include "exif/jpeg_captions.h"
+#include "exif/metadonnees_images.h"
 #include "exif/orientation.h"
 #include "exif/picture_size.h"
 #include "exif/segments_jpeg.h"
@@ -69,5 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     previous_end = s.fin();
   }
   if (const auto comment = galerion::premier_commentaire(bytes)) check(comment->size() < size);
+  // The PNG, WebP and GIF readers: what they give lies inside the input.
+  for (auto lire : {galerion::lire_metadonnees_png, galerion::lire_metadonnees_webp,
+                    galerion::lire_metadonnees_gif}) {
+    const galerion::MetadonneesImage m = lire(galerion::ByteReader(bytes));
+    check(m.exif.size() <= size && m.xmp.size() <= size);
+  }
   return 0;
 }
