@@ -34,26 +34,6 @@ std::string texte_fond(CouleurFond c) {
   return t;
 }
 
-std::optional<CouleurFond> lire_fond(std::string_view t) {
-  if (t.size() != 6) return std::nullopt;
-  std::uint8_t v[3] = {};
-  for (std::size_t i = 0; i < 6; ++i) {
-    const char c = t[i];
-    int n = 0;
-    if (c >= '0' && c <= '9') {
-      n = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      n = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      n = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    v[i / 2] = static_cast<std::uint8_t>(v[i / 2] * 16 + n);
-  }
-  return CouleurFond{v[0], v[1], v[2]};
-}
-
 }  // namespace
 
 std::vector<std::string> arguments_cresizer(const TacheImage& t) {
@@ -74,7 +54,7 @@ Result<TacheImage> lire_arguments_cresizer(const std::vector<std::string_view>& 
   std::vector<std::string_view> arguments = entree;
   TacheImage tache;
   if (arguments.size() >= 2 && arguments[0] == "--fond") {
-    tache.fond = lire_fond(arguments[1]);
+    tache.fond = lire_couleur_fond(arguments[1]);
     if (!tache.fond) {
       return echec("cresizer : couleur de fond invalide « " + std::string(arguments[1]) +
                    " » : six chiffres hexadécimaux RRGGBB sont attendus");
@@ -106,6 +86,26 @@ Result<TacheImage> lire_arguments_cresizer(const std::vector<std::string_view>& 
     tache.sorties.push_back(std::move(s));
   }
   return tache;
+}
+
+std::optional<CouleurFond> lire_couleur_fond(std::string_view t) {
+  if (t.size() != 6) return std::nullopt;
+  std::uint8_t v[3] = {};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const char c = t[i];
+    int n = 0;
+    if (c >= '0' && c <= '9') {
+      n = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      n = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      n = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    v[i / 2] = static_cast<std::uint8_t>(v[i / 2] * 16 + n);
+  }
+  return CouleurFond{v[0], v[1], v[2]};
 }
 
 std::string ligne_avancement(int pourcent) {

@@ -58,6 +58,10 @@ std::vector<std::string> arguments_cresizer(const TacheImage& tache);
 // or the width refused).
 Result<TacheImage> lire_arguments_cresizer(const std::vector<std::string_view>& arguments);
 
+// A colour written RRGGBB (six hexadecimal digits, no "#"), as the album's settings and the
+// command line write it.
+std::optional<CouleurFond> lire_couleur_fond(std::string_view texte);
+
 // "cresizer : avancement : P", P from 0 to 100, and back.
 std::string ligne_avancement(int pourcent);
 std::optional<int> lire_ligne_avancement(std::string_view ligne);
