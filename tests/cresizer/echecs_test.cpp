@@ -131,7 +131,18 @@ TEST(Echecs, SourceIllisible) {
          o.resize(300);
          ecrire(p, o);
        },
-       "fichier JPEG"},
+       "fichier JPEG tronqué"},
+      {"coupé dans un long segment d'en-tête",
+       [](const fs::path& p) {
+         auto o = jpeg_valide();
+         // A 60 KB comment after SOI, cut in its middle: no picture reached yet.
+         std::vector<std::uint8_t> com{0xFF, 0xFE, 0xEA, 0x60};
+         com.resize(0xEA60 + 2, 'x');
+         o.insert(o.begin() + 2, com.begin(), com.end());
+         o.resize(30000);
+         ecrire(p, o);
+       },
+       "fichier JPEG tronqué"},
       {"bombe de décompression",
        [](const fs::path& p) { ecrire(p, jpeg_pretendant(30000, 30000)); },
        "image trop grande (30000 × 30000 pixels ; au plus 120 mégapixels)"},
