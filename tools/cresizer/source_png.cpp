@@ -58,6 +58,15 @@ struct Png {
   ~Png() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// Runs `faire` where libpng may jump back on an error; false when it did. Apart, so that no
+// object with a destructor lives in the frame that setjmp returns to twice.
+template <typename F>
+[[gnu::noinline]] bool sous_png(png_structp png, F& faire) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  faire();
+  return true;
+}
+
 }  // namespace
 
 std::optional<CicpPng> cicp_png(std::span<const std::uint8_t> octets) {
@@ -98,18 +107,20 @@ galerion::Result<SourcePng> SourcePng::analyser(const std::string& chemin,
   p.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &lecture, erreur_png, avertissement_png);
   if (p.png) p.info = png_create_info_struct(p.png);
   if (!p.png || !p.info) return echec("mémoire insuffisante pour décoder la photo");
-  if (setjmp(png_jmpbuf(p.png))) return echec(raison_png(lecture.message));
-  png_set_read_fn(p.png, &lecture, lire_octets);
-  png_read_info(p.png, p.info);
-  l = png_get_image_width(p.png, p.info);
-  h = png_get_image_height(p.png, p.info);
-  png_charp nom = nullptr;
-  int compression = 0;
-  png_bytep donnees = nullptr;
-  png_uint_32 taille = 0;
-  if (png_get_iCCP(p.png, p.info, &nom, &compression, &donnees, &taille) != 0 && taille > 0) {
-    icc.assign(donnees, donnees + taille);
-  }
+  auto entete = [&] {
+    png_set_read_fn(p.png, &lecture, lire_octets);
+    png_read_info(p.png, p.info);
+    l = png_get_image_width(p.png, p.info);
+    h = png_get_image_height(p.png, p.info);
+    png_charp nom = nullptr;
+    int compression = 0;
+    png_bytep donnees = nullptr;
+    png_uint_32 taille = 0;
+    if (png_get_iCCP(p.png, p.info, &nom, &compression, &donnees, &taille) != 0 && taille > 0) {
+      icc.assign(donnees, donnees + taille);
+    }
+  };
+  if (!sous_png(p.png, entete)) return echec(raison_png(lecture.message));
   if (l < 1 || h < 1) return echec("image PNG vide");
   if (std::uint64_t{l} * h > k_pixels_max) {
     return echec("image trop grande (" + dimensions(static_cast<int>(l), static_cast<int>(h)) +
@@ -138,29 +149,32 @@ galerion::Result<Decodee> SourcePng::decoder(int /*huitiemes*/) const {
   p.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &lecture, erreur_png, avertissement_png);
   if (p.png) p.info = png_create_info_struct(p.png);
   if (!p.png || !p.info) return echec("mémoire insuffisante pour décoder la photo");
-  if (setjmp(png_jmpbuf(p.png))) return echec(raison_png(lecture.message));
-  png_set_read_fn(p.png, &lecture, lire_octets);
-  png_read_info(p.png, p.info);
-  png_set_expand(p.png);
-  png_set_scale_16(p.png);
-  const int couleur = png_get_color_type(p.png, p.info);
-  const bool alpha =
-      (couleur & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(p.png, p.info, PNG_INFO_tRNS) != 0;
-  const bool gris = (couleur & PNG_COLOR_MASK_COLOR) == 0;
-  // A grey picture with transparency is laid on a coloured background: it becomes RGB.
-  if (gris && alpha) png_set_gray_to_rgb(p.png);
-  png_set_interlace_handling(p.png);
-  png_read_update_info(p.png, p.info);
-  const int canaux = png_get_channels(p.png, p.info);
-  if (png_get_image_width(p.png, p.info) != static_cast<png_uint_32>(largeur_) ||
-      png_get_image_height(p.png, p.info) != static_cast<png_uint_32>(hauteur_) ||
-      (canaux != 1 && canaux != 3 && canaux != 4) || png_get_bit_depth(p.png, p.info) != 8) {
-    return echec("fichier PNG endommagé");
-  }
-  plan = Plan(largeur_, hauteur_, canaux);
-  lignes.resize(static_cast<std::size_t>(hauteur_));
-  for (int y = 0; y < hauteur_; ++y) lignes[static_cast<std::size_t>(y)] = plan.ligne(y);
-  png_read_image(p.png, lignes.data());
+  int canaux = 0;
+  bool conforme = true;
+  auto lire_image = [&] {
+    png_set_read_fn(p.png, &lecture, lire_octets);
+    png_read_info(p.png, p.info);
+    png_set_expand(p.png);
+    png_set_scale_16(p.png);
+    const int couleur = png_get_color_type(p.png, p.info);
+    const bool alpha =
+        (couleur & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(p.png, p.info, PNG_INFO_tRNS) != 0;
+    // A grey picture with transparency is laid on a coloured background: it becomes RGB.
+    if ((couleur & PNG_COLOR_MASK_COLOR) == 0 && alpha) png_set_gray_to_rgb(p.png);
+    png_set_interlace_handling(p.png);
+    png_read_update_info(p.png, p.info);
+    canaux = png_get_channels(p.png, p.info);
+    conforme = png_get_image_width(p.png, p.info) == static_cast<png_uint_32>(largeur_) &&
+               png_get_image_height(p.png, p.info) == static_cast<png_uint_32>(hauteur_) &&
+               (canaux == 1 || canaux == 3 || canaux == 4) && png_get_bit_depth(p.png, p.info) == 8;
+    if (!conforme) return;
+    plan = Plan(largeur_, hauteur_, canaux);
+    lignes.resize(static_cast<std::size_t>(hauteur_));
+    for (int y = 0; y < hauteur_; ++y) lignes[static_cast<std::size_t>(y)] = plan.ligne(y);
+    png_read_image(p.png, lignes.data());
+  };
+  if (!sous_png(p.png, lire_image)) return echec(raison_png(lecture.message));
+  if (!conforme) return echec("fichier PNG endommagé");
   Decodee d;
   if (canaux == 4) {
     aplatir_rgba(plan.octets.data(), plan.octets.data(), largeur_ * hauteur_, fond_);
