@@ -24,10 +24,21 @@ bool lire_largeur(std::string_view texte, int& largeur, bool& marque) {
   return true;
 }
 
+std::string texte_fond(CouleurFond c) {
+  static constexpr char k_hex[] = "0123456789ABCDEF";
+  std::string t;
+  for (std::uint8_t v : {c.r, c.g, c.b}) {
+    t.push_back(k_hex[v >> 4]);
+    t.push_back(k_hex[v & 15]);
+  }
+  return t;
+}
+
 }  // namespace
 
 std::vector<std::string> arguments_cresizer(const TacheImage& t) {
   std::vector<std::string> a;
+  if (t.fond) a.insert(a.end(), {"--fond", texte_fond(*t.fond)});
   if (!t.video.empty()) a.insert(a.end(), {"--video", t.video});
   if (t.sorties.empty()) a.push_back(t.source);
   for (std::size_t i = 0; i < t.sorties.size(); ++i) {
@@ -42,6 +53,14 @@ std::vector<std::string> arguments_cresizer(const TacheImage& t) {
 Result<TacheImage> lire_arguments_cresizer(const std::vector<std::string_view>& entree) {
   std::vector<std::string_view> arguments = entree;
   TacheImage tache;
+  if (arguments.size() >= 2 && arguments[0] == "--fond") {
+    tache.fond = lire_couleur_fond(arguments[1]);
+    if (!tache.fond) {
+      return echec("cresizer : couleur de fond invalide « " + std::string(arguments[1]) +
+                   " » : six chiffres hexadécimaux RRGGBB sont attendus");
+    }
+    arguments.erase(arguments.begin(), arguments.begin() + 2);
+  }
   if (arguments.size() >= 2 && arguments[0] == "--video") {
     tache.video = arguments[1];
     arguments.erase(arguments.begin(), arguments.begin() + 2);
@@ -50,8 +69,8 @@ Result<TacheImage> lire_arguments_cresizer(const std::vector<std::string_view>& 
   if (tache.video.empty() && arguments.size() >= 1 && arguments[0] == "--video") arguments.clear();
   if (!video_seule && (arguments.size() < 3 || arguments.size() % 2 != 1)) {
     return echec(
-        "Utilisation : cresizer [--video DESTINATION] LARGEUR[:lecture] SOURCE DESTINATION "
-        "[LARGEUR[:lecture] DESTINATION]...\n"
+        "Utilisation : cresizer [--fond RRGGBB] [--video DESTINATION] LARGEUR[:lecture] SOURCE "
+        "DESTINATION [LARGEUR[:lecture] DESTINATION]...\n"
         "              cresizer --video DESTINATION SOURCE");
   }
   tache.source = video_seule ? arguments[0] : arguments[1];
@@ -67,6 +86,26 @@ Result<TacheImage> lire_arguments_cresizer(const std::vector<std::string_view>& 
     tache.sorties.push_back(std::move(s));
   }
   return tache;
+}
+
+std::optional<CouleurFond> lire_couleur_fond(std::string_view t) {
+  if (t.size() != 6) return std::nullopt;
+  std::uint8_t v[3] = {};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const char c = t[i];
+    int n = 0;
+    if (c >= '0' && c <= '9') {
+      n = c - '0';
+    } else if (c >= 'A' && c <= 'F') {
+      n = c - 'A' + 10;
+    } else if (c >= 'a' && c <= 'f') {
+      n = c - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    v[i / 2] = static_cast<std::uint8_t>(v[i / 2] * 16 + n);
+  }
+  return CouleurFond{v[0], v[1], v[2]};
 }
 
 std::string ligne_avancement(int pourcent) {

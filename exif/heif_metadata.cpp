@@ -240,6 +240,7 @@ HeifSize HeifUprightSize(std::span<const std::uint8_t> head) {
   if (!version || !flags || !count) return {};
   const bool wide = (*flags & 1) != 0;
   HeifSize size;
+  std::optional<HeifSize> clap;
   bool turned = false;
   p = ipma->contenu + 8;
   for (std::uint32_t i = 0; i < *count && i < k_max_items && p < ipma->fin; ++i) {
@@ -259,8 +260,21 @@ HeifSize HeifUprightSize(std::span<const std::uint8_t> head) {
       } else if (prop.type == FourCc("irot")) {
         const auto angle = in.U8(prop.contenu);
         if (angle) turned = (*angle & 1) != 0;
+      } else if (prop.type == FourCc("clap")) {
+        // The clean aperture: the picture shown is cropped to it, as libheif decodes it.
+        const auto wn = in.U32(prop.contenu, false), wd = in.U32(prop.contenu + 4, false);
+        const auto hn = in.U32(prop.contenu + 8, false), hd = in.U32(prop.contenu + 12, false);
+        if (wn && wd && hn && hd && *wd != 0 && *hd != 0) {
+          clap = {static_cast<std::uint32_t>((std::uint64_t{*wn} + *wd / 2) / *wd),
+                  static_cast<std::uint32_t>((std::uint64_t{*hn} + *hd / 2) / *hd)};
+          // Given after a quarter turn, its sides are those of the turned picture.
+          if (turned) std::swap(clap->width, clap->height);
+        }
       }
     }
+  }
+  if (clap && size.width != 0 && clap->width >= 1 && clap->height >= 1) {
+    size = {std::min(clap->width, size.width), std::min(clap->height, size.height)};
   }
   if (turned) std::swap(size.width, size.height);
   return size;

@@ -37,6 +37,8 @@ std::vector<TacheImage> plan_images(const RunContext& c) {
   for (std::size_t i = 0; i < c.photos.size(); ++i) {
     TacheImage tache;
     tache.source = c.rep_photos + c.photos[i];
+    // A transparent picture shows what the pages show behind it: their background colour.
+    tache.fond = lire_couleur_fond(format.couleurs.couleur_fond_html);
     const std::string nom = c.nom_affiche_de(i);
     // A video's copies show its poster frame, the thumbnails with a play mark over it.
     const bool video = c.est_video(i);

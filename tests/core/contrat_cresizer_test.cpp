@@ -11,7 +11,8 @@ std::vector<std::string_view> vues(const std::vector<std::string>& a) {
 }
 
 bool egales(const TacheImage& a, const TacheImage& b) {
-  if (a.source != b.source || a.video != b.video || a.sorties.size() != b.sorties.size()) {
+  if (a.source != b.source || a.video != b.video || a.fond != b.fond ||
+      a.sorties.size() != b.sorties.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.sorties.size(); ++i) {
@@ -45,6 +46,16 @@ TEST(ContratCresizer, LaLigneDeCommandeEstLueCommeElleEstEcrite) {
        {"/p/clip.mov", {}, "/s/videos/CLIP.MP4"},
        {"--video", "/s/videos/CLIP.MP4", "/p/clip.mov"}},
       {"des noms qui ressemblent à des options", {"--video", {{1, "-x"}}}, {"1", "--video", "-x"}},
+      {"une photo sur le fond de l'album",
+       {"/p/capture.png", {{640, "/s/jpeg/CAPTURE.JPG"}}, "", CouleurFond{0x0A, 0xB0, 0xFF}},
+       {"--fond", "0AB0FF", "640", "/p/capture.png", "/s/jpeg/CAPTURE.JPG"}},
+      {"le fond et une vidéo",
+       {"/p/clip.mp4",
+        {{160, "/s/mini/CLIP.JPG", true}},
+        "/s/videos/CLIP.MP4",
+        CouleurFond{0, 0, 0}},
+       {"--fond", "000000", "--video", "/s/videos/CLIP.MP4", "160:lecture", "/p/clip.mp4",
+        "/s/mini/CLIP.JPG"}},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.cas);
@@ -70,6 +81,11 @@ TEST(ContratCresizer, LignesMalFormees) {
       {{"64O", "/p/a.jpg", "/s/A.JPG"}, "largeur invalide « 64O »"},
       {{":lecture", "/p/a.jpg", "/s/A.JPG"}, "largeur invalide « :lecture »"},
       {{"640", "/p/a.jpg", "/s/A.JPG", "-1", "/s/B.JPG"}, "largeur invalide « -1 »"},
+      {{"--fond", "12345", "640", "/p/a.png", "/s/A.JPG"}, "couleur de fond invalide « 12345 »"},
+      {{"--fond", "12345G", "640", "/p/a.png", "/s/A.JPG"}, "couleur de fond invalide « 12345G »"},
+      {{"--fond", "#FFFFFF", "640", "/p/a.png", "/s/A.JPG"}, "couleur de fond invalide"},
+      {{"--fond"}, "Utilisation : cresizer"},
+      {{"--fond", "FFFFFF"}, "Utilisation : cresizer"},
   };
   for (const auto& k : cas) {
     const auto lue = lire_arguments_cresizer(vues(k.ligne));

@@ -91,18 +91,58 @@ TEST(Echecs, SourceIllisible) {
        },
        "ce n'est pas un fichier JPEG"},
       {"vide", [](const fs::path& p) { ecrire(p, {}); }, "ce n'est pas un fichier JPEG"},
-      {"PNG",
+      {"PNG tronqué",
        [](const fs::path& p) {
-         ASSERT_EQ(executer({"convert", "-size", "20x20", "xc:red", "png:" + p.string()}).code, 0);
+         ASSERT_EQ(executer({"convert", "-size", "64x64", "plasma:", "png:" + p.string()}).code, 0);
+         auto o = lire(p);
+         o.resize(o.size() / 2);
+         ecrire(p, o);
        },
-       "ce n'est pas un fichier JPEG"},
+       "fichier PNG tronqué"},
+      {"WebP tronqué",
+       [](const fs::path& p) {
+         const fs::path png = p.string() + ".png", webp = p.string() + ".webp";
+         ASSERT_EQ(executer({"convert", "-size", "64x64", "plasma:", png.string()}).code, 0);
+         ASSERT_EQ(executer({"cwebp", "-quiet", png.string(), "-o", webp.string()}).code, 0);
+         auto o = lire(webp);
+         o.resize(o.size() / 2);
+         ecrire(p, o);
+       },
+       "fichier WebP endommagé ou tronqué"},
+      {"GIF tronqué",
+       [](const fs::path& p) {
+         ASSERT_EQ(executer({"convert", "-size", "64x64", "plasma:", "gif:" + p.string()}).code, 0);
+         auto o = lire(p);
+         o.resize(o.size() / 2);
+         ecrire(p, o);
+       },
+       "fichier GIF tronqué"},
+      {"WebP animé",
+       [](const fs::path& p) {
+         ASSERT_EQ(executer({"convert", "-size", "16x16", "xc:red", "xc:blue", "-loop", "0",
+                             "webp:" + p.string()})
+                       .code,
+                   0);
+       },
+       "WebP animé : seules les images fixes sont prises en charge"},
       {"en-tête seul",
        [](const fs::path& p) {
          auto o = jpeg_valide();
          o.resize(300);
          ecrire(p, o);
        },
-       "fichier JPEG"},
+       "fichier JPEG tronqué"},
+      {"coupé dans un long segment d'en-tête",
+       [](const fs::path& p) {
+         auto o = jpeg_valide();
+         // A 60 KB comment after SOI, cut in its middle: no picture reached yet.
+         std::vector<std::uint8_t> com{0xFF, 0xFE, 0xEA, 0x60};
+         com.resize(0xEA60 + 2, 'x');
+         o.insert(o.begin() + 2, com.begin(), com.end());
+         o.resize(30000);
+         ecrire(p, o);
+       },
+       "fichier JPEG tronqué"},
       {"bombe de décompression",
        [](const fs::path& p) { ecrire(p, jpeg_pretendant(30000, 30000)); },
        "image trop grande (30000 × 30000 pixels ; au plus 120 mégapixels)"},
@@ -117,7 +157,7 @@ TEST(Echecs, SourceIllisible) {
        [](const fs::path& p) {
          ecrire(p, {0, 0, 0, 16, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0});
        },
-       "fichier HEIF illisible ou endommagé"},
+       "fichier HEIF endommagé"},
       {"bombe de décompression HEIF",
        [](const fs::path& p) { ecrire(p, heic_pretendant(p.parent_path(), 30000, 30000)); },
        "image trop grande (30000 × 30000 pixels ; au plus 120 mégapixels)"},

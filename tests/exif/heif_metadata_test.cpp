@@ -294,6 +294,67 @@ TEST(HeifBoxes, UprightSizeFromIspeAndIrot) {
   }
 }
 
+TEST(HeifBoxes, UprightSizeIsTheCleanAperture) {
+  // ispe 4000 x 3000, then the properties in the order given; clap's sides are rationals.
+  struct Case {
+    const char* name;
+    std::vector<std::string> order;  // "irot" (a quarter turn), "clap"
+    std::uint32_t wn, wd, hn, hd;
+    galerion::HeifSize size;
+  } cases[] = {
+      {"cropped", {"clap"}, 3001, 1, 1999, 1, {3001, 1999}},
+      {"rounded half up", {"clap"}, 7001, 2, 3999, 2, {3501, 2000}},
+      {"cropped, then turned", {"clap", "irot"}, 3001, 1, 1999, 1, {1999, 3001}},
+      {"turned, then cropped: sides of the turned picture",
+       {"irot", "clap"},
+       1999,
+       1,
+       3001,
+       1,
+       {1999, 3001}},
+      {"no larger than the picture", {"clap"}, 5000, 1, 3000, 1, {4000, 3000}},
+      {"zero denominator: ignored", {"clap"}, 3001, 0, 1999, 1, {4000, 3000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes ispe{0, 0, 0, 0};
+    be(ispe, 4000, 4);
+    be(ispe, 3000, 4);
+    Bytes ipco = box("ispe", ispe);
+    Bytes ipma{0, 0, 0, 0};
+    be(ipma, 1, 4);
+    be(ipma, 1, 2);
+    ipma.push_back(static_cast<std::uint8_t>(1 + c.order.size()));
+    ipma.push_back(0x81);
+    std::uint8_t index = 1;
+    for (const std::string& p : c.order) {
+      Bytes b;
+      if (p == "irot") {
+        b = box("irot", Bytes{1});
+      } else {
+        Bytes clap;
+        for (std::uint32_t v : {c.wn, c.wd, c.hn, c.hd, 0u, 1u, 0u, 1u}) be(clap, v, 4);
+        b = box("clap", clap);
+      }
+      ipco.insert(ipco.end(), b.begin(), b.end());
+      ipma.push_back(static_cast<std::uint8_t>(0x80 | ++index));
+    }
+    Bytes iprp = box("ipco", ipco);
+    const Bytes ipma_box = box("ipma", ipma);
+    iprp.insert(iprp.end(), ipma_box.begin(), ipma_box.end());
+    Bytes meta{0, 0, 0, 0};
+    for (const Bytes& b : {box("pitm", Bytes{0, 0, 0, 0, 0, 1}), box("iprp", iprp)}) {
+      meta.insert(meta.end(), b.begin(), b.end());
+    }
+    Bytes file = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
+    const Bytes meta_box = box("meta", meta);
+    file.insert(file.end(), meta_box.begin(), meta_box.end());
+    const galerion::HeifSize got = galerion::HeifUprightSize(file);
+    EXPECT_EQ(got.width, c.size.width);
+    EXPECT_EQ(got.height, c.size.height);
+  }
+}
+
 TEST(HeifBoxes, MalformedBoxesEndTheWalk) {
   // A meta box whose children claim sizes of 0 (to the end), 1 with a huge 64-bit size, and
   // less than their own header: nothing found, and the walks end.

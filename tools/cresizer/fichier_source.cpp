@@ -8,9 +8,13 @@
 #include <utility>
 
 #include "commun/raison_systeme.h"
+#include "exif/format_fichier.h"
+#include "tools/cresizer/source_gif.h"
 #include "tools/cresizer/source_heif.h"
 #include "tools/cresizer/source_image.h"
 #include "tools/cresizer/source_jpeg.h"
+#include "tools/cresizer/source_png.h"
+#include "tools/cresizer/source_webp.h"
 
 namespace cresizer {
 
@@ -82,11 +86,51 @@ galerion::Status FichierSource::lire() {
   return galerion::succes();
 }
 
-galerion::Result<std::unique_ptr<LecteurImage>> lire_source(const FichierSource& fichier) {
-  if (est_heif(fichier.octets())) {
-    auto heif = SourceHeif::analyser(fichier.chemin(), fichier.octets());
-    if (!heif) return galerion::echec(heif.error());
-    return std::unique_ptr<LecteurImage>(std::make_unique<SourceHeif>(std::move(heif).value()));
+namespace {
+
+template <typename Source>
+galerion::Result<std::unique_ptr<LecteurImage>> lecteur(galerion::Result<Source> source) {
+  if (!source) return galerion::echec(source.error());
+  return std::unique_ptr<LecteurImage>(std::make_unique<Source>(std::move(source).value()));
+}
+
+// The kind of picture a name promises, for a file whose content is of no known kind: saying
+// that a damaged .heic "is not a JPEG" would mislead.
+std::string genre_promis(const std::string& chemin) {
+  const auto point = chemin.rfind('.');
+  if (point == std::string::npos || chemin.find('/', point) != std::string::npos) return {};
+  std::string ext = chemin.substr(point + 1);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (ext == "heic" || ext == "heif" || ext == "hif") return "HEIF";
+  if (ext == "avif") return "AVIF";
+  if (ext == "png") return "PNG";
+  if (ext == "webp") return "WebP";
+  if (ext == "gif") return "GIF";
+  return {};
+}
+
+}  // namespace
+
+galerion::Result<std::unique_ptr<LecteurImage>> lire_source(const FichierSource& fichier,
+                                                            galerion::CouleurFond fond) {
+  const auto octets = fichier.octets();
+  switch (galerion::format_fichier(octets.first(std::min<std::size_t>(octets.size(), 64)))) {
+    case galerion::FormatFichier::heif:
+    case galerion::FormatFichier::avif:
+      return lecteur(SourceHeif::analyser(fichier.chemin(), octets, fond));
+    case galerion::FormatFichier::png:
+      return lecteur(SourcePng::analyser(fichier.chemin(), octets, fond));
+    case galerion::FormatFichier::webp:
+      return lecteur(SourceWebp::analyser(fichier.chemin(), octets, fond));
+    case galerion::FormatFichier::gif:
+      return lecteur(SourceGif::analyser(fichier.chemin(), octets, fond));
+    default:
+      break;
+  }
+  const bool signature_jpeg = octets.size() >= 3 && octets[0] == 0xFF && octets[1] == 0xD8;
+  if (const std::string genre = genre_promis(fichier.chemin()); !signature_jpeg && !genre.empty()) {
+    return galerion::echec("impossible de lire « " + fichier.chemin() + " » : fichier " + genre +
+                           " endommagé (son contenu n'est pas celui d'une image " + genre + ")");
   }
   auto jpeg = SourceJpeg::analyser(fichier.chemin(), fichier.octets());
   if (!jpeg) return galerion::echec(jpeg.error());

@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != parent) return 1;
   cresizer::activer_huffman_optimise();
-  const std::vector<std::string> lignes =
-      cresizer::produire(tache->source, tache->sorties, cresizer::avertir_sur_stderr, tache->video);
+  const std::vector<std::string> lignes = cresizer::produire(
+      tache->source, tache->sorties, cresizer::avertir_sur_stderr, tache->video,
+      cresizer::avancement_sur_stderr, tache->fond.value_or(galerion::k_fond_blanc));
   for (const std::string& l : lignes) std::fprintf(stderr, "%s\n", l.c_str());
   return lignes.empty() ? 0 : 1;
 }

@@ -163,12 +163,13 @@ Dimensions dimensions_stockees(int droite_l, int droite_h, int orientation, int 
 }
 
 void produire_photo(FichierSource& original, const std::vector<galerion::SortieImage>& a_faire,
-                    const Avertir& avertir, std::vector<std::string>& lignes) {
+                    const Avertir& avertir, galerion::CouleurFond fond,
+                    std::vector<std::string>& lignes) {
   if (auto lu = original.lire(); !lu) {
     lignes.push_back(k_prefixe + lu.error());
     return;
   }
-  auto lue = lire_source(original);
+  auto lue = lire_source(original, fond);
   if (!lue) {
     lignes.push_back(k_prefixe + lue.error());
     return;
@@ -238,7 +239,8 @@ void produire_video(const FichierSource& original,
 std::vector<std::string> produire(const std::string& chemin_source,
                                   const std::vector<galerion::SortieImage>& sorties,
                                   const Avertir& avertir, const std::string& video,
-                                  const std::function<void(int)>& avancement) {
+                                  const std::function<void(int)>& avancement,
+                                  galerion::CouleurFond fond) {
   std::vector<std::string> lignes;
   auto ouverte = FichierSource::ouvrir(chemin_source);
   if (!ouverte) return {k_prefixe + ouverte.error()};
@@ -276,7 +278,7 @@ std::vector<std::string> produire(const std::string& chemin_source,
     lignes.push_back(k_prefixe + "impossible de lire la vidéo « " + chemin_source +
                      " » : ce n'est pas un fichier vidéo MP4 ou MOV");
   } else {
-    produire_photo(original, a_faire, avertir, lignes);
+    produire_photo(original, a_faire, avertir, fond, lignes);
   }
   return lignes;
 }

@@ -43,11 +43,14 @@ void avancement_sur_stderr(int pourcent);
 // per failure, each beginning "cresizer : " and naming the file: a source that cannot be read
 // fails all its outputs in one line that names the source.
 //
+// A picture with transparent parts is laid on `fond`.
+//
 // A video source (told by its content) gives its copies from its poster frame, and, when
 // `video` names one, its web version there.
 std::vector<std::string> produire(
     const std::string& source, const std::vector<galerion::SortieImage>& sorties,
     const Avertir& avertir = avertir_sur_stderr, const std::string& video = {},
-    const std::function<void(int)>& avancement = avancement_sur_stderr);
+    const std::function<void(int)>& avancement = avancement_sur_stderr,
+    galerion::CouleurFond fond = galerion::k_fond_blanc);
 
 }  // namespace cresizer

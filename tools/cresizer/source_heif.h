@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The HEIF reader of the resizer (HEIC photos of phones): the primary image of the file,
+// The HEIF reader of the resizer (HEIC photos of phones, and AVIF pictures, the same boxes
+// around AV1): the primary image of the file,
 // decoded by libheif with the image's own transforms (irot, imir, clap) applied, so that the
 // EXIF orientation such a file also carries is not applied a second time. The embedded ICC
 // profile goes the way of a JPEG's; without one, the colours its code points describe (an
-// 'nclx' box) are converted the same way. Every failure is a French message naming the file.
+// 'nclx' box) are converted the same way. An alpha plane is laid on the album's background.
+// Every failure is a French message naming the file.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "commun/contrat_cresizer.h"
 #include "commun/resultat.h"
 #include "tools/cresizer/source_image.h"
 
@@ -19,7 +22,7 @@ struct heif_image_handle;
 
 namespace cresizer {
 
-// True when the bytes begin with an ISOBMFF 'ftyp' box of a HEIF still image.
+// True when the bytes begin with an ISOBMFF 'ftyp' box of a HEIF or AVIF still image.
 bool est_heif(std::span<const std::uint8_t> octets);
 
 class SourceHeif final : public LecteurImage {
@@ -27,7 +30,8 @@ class SourceHeif final : public LecteurImage {
   // Reads the structure of `octets` (the whole file, kept alive by the caller) and its primary
   // image's size and profile; decodes nothing yet.
   static galerion::Result<SourceHeif> analyser(const std::string& chemin,
-                                               std::span<const std::uint8_t> octets);
+                                               std::span<const std::uint8_t> octets,
+                                               galerion::CouleurFond fond = galerion::k_fond_blanc);
 
   int largeur() const override { return largeur_; }
   int hauteur() const override { return hauteur_; }
@@ -49,6 +53,9 @@ class SourceHeif final : public LecteurImage {
   std::unique_ptr<const heif_image_handle, Liberer> image_;
   int largeur_ = 0;
   int hauteur_ = 0;
+  bool alpha_ = false;
+  galerion::CouleurFond fond_;
+  std::string nom_format_;  // for the messages: HEIF or AVIF
   ProfilIcc profil_;
 };
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A source photo as the resizer sees it: the file, opened once, its state taken for the
 // incremental rule, then read whole; and one reader per image format (source_jpeg.h,
-// source_heif.h), chosen by the file's content, never by its name. Every reader gives the
-// same thing to the one resampler: 8-bit samples, the embedded colour profile, and the EXIF
-// orientation that is still to be applied.
+// source_heif.h, source_png.h, source_webp.h, source_gif.h), chosen by the file's content, never by
+// its name. Every reader gives the same thing to the one resampler: 8-bit samples, the embedded
+// colour profile, and the EXIF orientation that is still to be applied.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commun/contrat_cresizer.h"
 #include "commun/resultat.h"
 #include "exif/empreinte_copie.h"
 #include "tools/cresizer/plan_image.h"
@@ -81,8 +82,10 @@ class LecteurImage {
   virtual galerion::Result<Decodee> decoder(int huitiemes) const = 0;
 };
 
-// The reader for the file's content (JPEG or HEIF), or a French message naming the file.
-// `fichier` must outlive the reader, which decodes from its bytes.
-galerion::Result<std::unique_ptr<LecteurImage>> lire_source(const FichierSource& fichier);
+// The reader for the file's content (JPEG, HEIF, AVIF, PNG, WebP or GIF), or a French
+// message naming the file. `fichier` must outlive the reader, which decodes from its bytes.
+// Transparent parts are laid on `fond`.
+galerion::Result<std::unique_ptr<LecteurImage>> lire_source(
+    const FichierSource& fichier, galerion::CouleurFond fond = galerion::k_fond_blanc);
 
 }  // namespace cresizer

@@ -39,6 +39,26 @@ bool a_marqueur_adobe(std::span<const std::uint8_t> jpeg) {
   });
 }
 
+// Whether the file stops before its end-of-image marker (trailing zero bytes, which some
+// writers pad with, aside).
+bool sans_fin(std::span<const std::uint8_t> jpeg) {
+  std::size_t n = jpeg.size();
+  while (n > 0 && jpeg[n - 1] == 0) --n;
+  return n < 4 || jpeg[n - 2] != 0xFF || jpeg[n - 1] != 0xD9;
+}
+
+// A file cut short makes libjpeg stumble on whatever it finds where the data stops: no image
+// yet, a marker it does not know. Said as what it is, when the end marker is missing.
+std::string raison_fichier(const std::string& message, std::span<const std::uint8_t> jpeg) {
+  std::string r = raison_jpeg(message);
+  if (sans_fin(jpeg) &&
+      (r == "image JPEG vide" || r == "fichier JPEG endommagé" ||
+       r == "variante de JPEG non prise en charge" || r == "fichier JPEG illisible ou endommagé")) {
+    r = "fichier JPEG tronqué";
+  }
+  return r;
+}
+
 }  // namespace
 
 std::string raison_jpeg(const std::string& m) {
@@ -48,7 +68,7 @@ std::string raison_jpeg(const std::string& m) {
     return "fichier JPEG tronqué";
   }
   if (contient("Corrupt JPEG data") || contient("Bogus") || contient("Invalid") ||
-      contient("Huffman")) {
+      contient("Huffman") || contient("Unsupported marker")) {
     return "fichier JPEG endommagé";
   }
   if (contient("Unsupported") || contient("subsampling")) {
@@ -114,10 +134,10 @@ galerion::Result<SourceJpeg> SourceJpeg::analyser(const std::string& chemin,
   int espace = 0;
   if (tjDecompressHeader3(d.get(), octets.data(), octets.size(), &s.largeur_, &s.hauteur_, &sous,
                           &espace) != 0) {
-    return echec(raison_jpeg(tjGetErrorStr2(d.get())));
+    return echec(raison_fichier(tjGetErrorStr2(d.get()), octets));
   }
   s.espace_ = espace;
-  if (s.largeur_ < 1 || s.hauteur_ < 1) return echec("image JPEG vide");
+  if (s.largeur_ < 1 || s.hauteur_ < 1) return echec(raison_fichier("Empty JPEG image", octets));
   if (static_cast<std::uint64_t>(s.largeur_) * static_cast<std::uint64_t>(s.hauteur_) >
       k_pixels_max) {
     return echec("image trop grande (" + dimensions(s.largeur_, s.hauteur_) + " pixels ; au plus " +
@@ -152,7 +172,7 @@ galerion::Result<Decodee> SourceJpeg::decoder(int huitiemes) const {
                     format, drapeaux) != 0) {
     const std::string message = tjGetErrorStr2(d.get());
     if (tjGetErrorCode(d.get()) != TJERR_WARNING || !avertissement_benin(message)) {
-      return echec(raison_jpeg(message));
+      return echec(raison_fichier(message, octets_));
     }
   }
   return img;

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The GIF reader of the resizer: the first frame, which is the whole picture of a still GIF
+// and the picture shown for an animated one, laid on its logical screen; what the frame does
+// not cover and its transparent colour take the album's background. GIF has no colour
+// profile: its colours are sRGB. Every failure is a French message naming the file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "commun/contrat_cresizer.h"
+#include "commun/resultat.h"
+#include "tools/cresizer/source_image.h"
+
+namespace cresizer {
+
+class SourceGif final : public LecteurImage {
+ public:
+  static galerion::Result<SourceGif> analyser(const std::string& chemin,
+                                              std::span<const std::uint8_t> octets,
+                                              galerion::CouleurFond fond);
+
+  int largeur() const override { return largeur_; }
+  int hauteur() const override { return hauteur_; }
+  int orientation() const override { return 1; }
+  const ProfilIcc& profil() const override { return profil_; }
+  bool cmjn_inverse() const override { return false; }
+  int echelle(int, int) const override { return 8; }
+  // RGB; `huitiemes` is ignored.
+  galerion::Result<Decodee> decoder(int huitiemes) const override;
+
+ private:
+  std::string chemin_;
+  std::span<const std::uint8_t> octets_;
+  galerion::CouleurFond fond_;
+  int largeur_ = 0;
+  int hauteur_ = 0;
+  ProfilIcc profil_;
+};
+
+}  // namespace cresizer
