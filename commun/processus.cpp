@@ -61,8 +61,8 @@ struct PourEnfant {
   struct sigaction defaut {};
   defaut.sa_handler = SIG_DFL;
   for (int s = 1; s < NSIG; ++s) ::sigaction(s, &defaut, nullptr);
-  for (int i = 0; i < 3; ++i) {
-    if (e.cibles[i] >= 0 && ::dup2(e.cibles[i], i) < 0)
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (e.cibles[i] >= 0 && ::dup2(e.cibles[i], static_cast<int>(i)) < 0)
       rapporter(e.rapport, Etape::creation, errno);
   }
   sigset_t vide;

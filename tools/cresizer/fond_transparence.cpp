@@ -12,7 +12,7 @@ void aplatir_rgba(const std::uint8_t* rgba, std::uint8_t* rgb, int n, galerion::
     const int a = p[3];
     // Read before any is written: the two may be the same buffer.
     const std::uint8_t c[3] = {p[0], p[1], p[2]};
-    for (int k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k < 3; ++k) {
       rgb[i * 3 + k] = static_cast<std::uint8_t>((c[k] * a + f[k] * (255 - a) + 127) / 255);
     }
   }

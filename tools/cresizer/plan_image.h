@@ -58,7 +58,9 @@ struct Plan {
         octets(static_cast<std::size_t>(l) * static_cast<std::size_t>(h) *
                static_cast<std::size_t>(c)) {}
 
-  std::size_t pas() const { return static_cast<std::size_t>(largeur) * canaux; }
+  std::size_t pas() const {
+    return static_cast<std::size_t>(largeur) * static_cast<std::size_t>(canaux);
+  }
   std::uint8_t* ligne(int y) { return octets.data() + static_cast<std::size_t>(y) * pas(); }
   const std::uint8_t* ligne(int y) const {
     return octets.data() + static_cast<std::size_t>(y) * pas();
@@ -93,7 +95,9 @@ struct ImageLineaire {
         echantillons(static_cast<std::size_t>(l) * static_cast<std::size_t>(h) *
                      static_cast<std::size_t>(c)) {}
 
-  std::size_t pas() const { return static_cast<std::size_t>(largeur) * canaux; }
+  std::size_t pas() const {
+    return static_cast<std::size_t>(largeur) * static_cast<std::size_t>(canaux);
+  }
   std::int16_t* ligne(int y, int canal = 0) {
     return echantillons.data() + static_cast<std::size_t>(y) * pas() +
            static_cast<std::size_t>(canal) * static_cast<std::size_t>(largeur);

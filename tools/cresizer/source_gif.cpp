@@ -127,7 +127,9 @@ galerion::Result<Decodee> SourceGif::decoder(int /*huitiemes*/) const {
   // The frame's indices, read in the order stored (four passes when interlaced).
   std::vector<GifPixelType> indices(static_cast<std::size_t>(cadre.Width) *
                                     static_cast<std::size_t>(cadre.Height));
-  auto ligne = [&](int y) { return indices.data() + static_cast<std::size_t>(y) * cadre.Width; };
+  auto ligne = [&](int y) {
+    return indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(cadre.Width);
+  };
   if (cadre.Interlace) {
     static constexpr int k_debut[] = {0, 4, 2, 1};
     static constexpr int k_pas[] = {8, 8, 4, 2};
