@@ -34,7 +34,8 @@ bool marque_video(std::uint32_t marque) {
 
 }  // namespace
 
-bool commence_par(std::span<const std::uint8_t> tete, std::string_view signature, std::size_t a = 0) {
+bool commence_par(std::span<const std::uint8_t> tete, std::string_view signature,
+                  std::size_t a = 0) {
   return tete.size() >= a + signature.size() &&
          std::equal(signature.begin(), signature.end(), tete.begin() + static_cast<long>(a),
                     [](char s, std::uint8_t o) { return static_cast<std::uint8_t>(s) == o; });

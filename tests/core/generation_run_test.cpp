@@ -14,10 +14,10 @@
 #include <set>
 #include <sstream>
 
+#include "exif/empreinte_copie.h"
 #include "generator/noms_photos.h"
 #include "montage_realisation.h"
 #include "temp_dir.h"
-#include "exif/empreinte_copie.h"
 
 namespace galerion {
 namespace {
@@ -326,7 +326,10 @@ TEST_F(Realisation, VideosEtPartiesAnimeesDesLivePhotos) {
 // Which items are videos follows the published list: a photo left out before a video does not
 // shift the flags onto its neighbours.
 TEST_F(Realisation, UnePhotoEcarteeAvantUneVideoLaisseSonLecteurALaVideo) {
-  const std::string mp4("\0\0\0\x14" "ftypisom\0\0\0\0isom", 20);
+  const std::string mp4(
+      "\0\0\0\x14"
+      "ftypisom\0\0\0\0isom",
+      20);
   ecrire_fichier(photos / "clip.mp4", mp4);
   ecrire_fichier(photos / "d.jpg", "x");
   pool.echouer.insert(photos.str() + "b.jpg");

@@ -81,9 +81,10 @@ TEST(PoolVideo, RelaieLAvancementHorsDuRapport) {
 TEST(PoolVideo, LeVraiCresizerFaitLaVideoEtSesCopies) {
   test::DossierTemporaire d;
   const fs::path clip = d / "clip.mp4";
-  test::ffmpeg("-f lavfi -i testsrc2=s=320x240:d=2 -c:v libx264 -preset ultrafast "
-               "-pix_fmt yuv420p " +
-               clip.string());
+  test::ffmpeg(
+      "-f lavfi -i testsrc2=s=320x240:d=2 -c:v libx264 -preset ultrafast "
+      "-pix_fmt yuv420p " +
+      clip.string());
   if (HasFatalFailure()) return;
   auto pool = creer_pool_processus(CRESIZER_PATH, 1);
   Rapport r;

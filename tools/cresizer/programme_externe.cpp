@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "commun/processus.h"
 #include "commun/ecriture_fichier.h"
+#include "commun/processus.h"
 
 namespace cresizer {
 namespace {
