@@ -496,7 +496,10 @@ class FenetreTest : public QObject {
     // The count before the run: what a HEIC-only folder from a phone needs to see.
     QTRY_COMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
                  QString::fromUtf8("1 photo trouvée."));
-    ecrire_fichier(photos.filePath("IMG_0001.HEIC"), "");
+    // A HEIC by its content: its MOV below is a Live Photo's motion part.
+    ecrire_fichier(photos.filePath("IMG_0001.HEIC"), QByteArray("\0\0\0\x14"
+                                                                "ftypheic\0\0\0\0mif1",
+                                                                20));
     QVERIFY(dir1->aller_a(vide.path()));
     QVERIFY(dir1->aller_a(photos.path()));
     QTRY_COMPARE(controle<QLabel>(f_.get(), "Label1")->text(),
@@ -512,7 +515,11 @@ class FenetreTest : public QObject {
     QVERIFY(dir1->aller_a(photos.path()));
     // Videos told by their content; a MOV named as a photo is a Live Photo's motion part,
     // counted apart until the box publishes it.
-    const QByteArray qt("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20);
+    // A film the reader opens: its movie box follows.
+    const QByteArray qt(
+        "\0\0\0\x14"
+        "ftypqt  \0\0\0\0qt  \0\0\0\x08moov",
+        28);
     const QByteArray mp4("\0\0\0\x14" "ftypisom\0\0\0\0isom", 20);
     ecrire_fichier(photos.filePath("IMG_0001.MOV"), qt);
     ecrire_fichier(photos.filePath("plage.mp4"), mp4);

@@ -73,7 +73,8 @@ TEST(InventaireMedias, ChaqueFichierSelonSonContenu) {
 TEST(InventaireMedias, PhotoDeToutGenreAvecSonMouvement) {
   TempDir d;
   ecrire_fichier(d / "IMG_1.png", k_png);
-  ecrire_fichier(d / "IMG_1.MOV", ftyp("qt  ", "qt  "));
+  // A film the reader opens: its movie box follows.
+  ecrire_fichier(d / "IMG_1.MOV", std::string("\0\0\0\024ftypqt  \0\0\0\0qt  \0\0\0\010moov", 28));
   ecrire_fichier(d / "IMG_2.webp", k_webp);
   ecrire_fichier(d / "IMG_2.3gp", ftyp("3gp5", "3gp5"));
   const auto inv = inventorier_medias(d.str(), false);
