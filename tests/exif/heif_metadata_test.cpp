@@ -15,6 +15,7 @@
 #include "exif/jpeg_captions.h"
 #include "exif/proprietes_exif.h"
 #include "tests/aides/dossier_temporaire.h"
+#include "tests/exif/jpeg_builder.h"
 
 namespace {
 
@@ -37,14 +38,20 @@ Bytes full(std::uint8_t version, Bytes content) {
   return content;
 }
 
-// The TIFF block of a fixture whose title, comment and date are known.
-Bytes tiff_of_fixture() {
-  std::ifstream f(fs::path(GALERION_EXIF_FIXTURES) / "plage_intel.jpg", std::ios::binary);
-  const Bytes jpeg((std::istreambuf_iterator<char>(f)), {});
-  const std::string signature("Exif\0\0", 6);
-  const auto at = std::search(jpeg.begin(), jpeg.end(), signature.begin(), signature.end());
-  const std::size_t length = (std::size_t{*(at - 2)} << 8 | *(at - 1)) - 2 - 6;
-  return Bytes(at + 6, at + 6 + static_cast<long>(length));
+// A HEIC whose primary item 1 has the properties of the 'ipco' content `ipco`, associated
+// by the 'ipma' content `ipma`.
+Bytes heic_a_proprietes(const Bytes& ipco, const Bytes& ipma) {
+  Bytes iprp = box("ipco", ipco);
+  const Bytes ipma_box = box("ipma", ipma);
+  iprp.insert(iprp.end(), ipma_box.begin(), ipma_box.end());
+  Bytes meta{0, 0, 0, 0};
+  for (const Bytes& b : {box("pitm", Bytes{0, 0, 0, 0, 0, 1}), box("iprp", iprp)}) {
+    meta.insert(meta.end(), b.begin(), b.end());
+  }
+  Bytes file = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
+  const Bytes meta_box = box("meta", meta);
+  file.insert(file.end(), meta_box.begin(), meta_box.end());
+  return file;
 }
 
 struct Layout {
@@ -181,7 +188,7 @@ TEST_F(HeifFile, ExifAndXmpOfEveryTableLayout) {
       {.name = "HEIF brand among the compatible ones", .major = "MiHE"},
       {.name = "AVIF, whose items are laid out as HEIF's", .major = "avif"},
   };
-  const Bytes tiff = tiff_of_fixture();
+  const Bytes tiff = galerion::test::tiff_de_la_plage();
   for (const Layout& l : cases) {
     SCOPED_TRACE(l.name);
     const fs::path p = write(heif(l, tiff, k_xmp));
@@ -196,7 +203,7 @@ TEST_F(HeifFile, ExifAndXmpOfEveryTableLayout) {
 }
 
 TEST_F(HeifFile, DamagedTablesGiveNoMetadataAndNoCrash) {
-  const Bytes tiff = tiff_of_fixture();
+  const Bytes tiff = galerion::test::tiff_de_la_plage();
   const Layout cases[] = {
       {.name = "offsets past the end of the file", .offset_shift = 1'000'000},
       {.name = "offsets that overflow", .offset_size = 8, .offset_shift = ~0ULL - 10},
@@ -272,16 +279,7 @@ TEST(HeifBoxes, UprightSizeFromIspeAndIrot) {
     be(ipma, c.item, 2);
     ipma.push_back(2);
     for (std::uint64_t index : {1, 2}) be(ipma, index | (c.wide ? 0x8000 : 0x80), c.wide ? 2 : 1);
-    Bytes iprp = box("ipco", ipco);
-    const Bytes ipma_box = box("ipma", ipma);
-    iprp.insert(iprp.end(), ipma_box.begin(), ipma_box.end());
-    Bytes meta{0, 0, 0, 0};
-    for (const Bytes& b : {box("pitm", Bytes{0, 0, 0, 0, 0, 1}), box("iprp", iprp)}) {
-      meta.insert(meta.end(), b.begin(), b.end());
-    }
-    Bytes file = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
-    const Bytes meta_box = box("meta", meta);
-    file.insert(file.end(), meta_box.begin(), meta_box.end());
+    const Bytes file = heic_a_proprietes(ipco, ipma);
     const galerion::HeifSize got = galerion::HeifUprightSize(file);
     EXPECT_EQ(got.width, c.size.width);
     EXPECT_EQ(got.height, c.size.height);
@@ -339,16 +337,7 @@ TEST(HeifBoxes, UprightSizeIsTheCleanAperture) {
       ipco.insert(ipco.end(), b.begin(), b.end());
       ipma.push_back(static_cast<std::uint8_t>(0x80 | ++index));
     }
-    Bytes iprp = box("ipco", ipco);
-    const Bytes ipma_box = box("ipma", ipma);
-    iprp.insert(iprp.end(), ipma_box.begin(), ipma_box.end());
-    Bytes meta{0, 0, 0, 0};
-    for (const Bytes& b : {box("pitm", Bytes{0, 0, 0, 0, 0, 1}), box("iprp", iprp)}) {
-      meta.insert(meta.end(), b.begin(), b.end());
-    }
-    Bytes file = box("ftyp", Bytes{'h', 'e', 'i', 'c', 0, 0, 0, 0});
-    const Bytes meta_box = box("meta", meta);
-    file.insert(file.end(), meta_box.begin(), meta_box.end());
+    const Bytes file = heic_a_proprietes(ipco, ipma);
     const galerion::HeifSize got = galerion::HeifUprightSize(file);
     EXPECT_EQ(got.width, c.size.width);
     EXPECT_EQ(got.height, c.size.height);

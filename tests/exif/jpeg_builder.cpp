@@ -2,6 +2,9 @@
 #include "tests/exif/jpeg_builder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "exif/EXIF_Utils.h"
 
@@ -84,6 +87,16 @@ Bytes jpeg(const std::vector<Bytes>& segments) {
   j.insert(j.end(), sos.begin(), sos.end());
   j.insert(j.end(), {0x12, 0x34, 0x56, 0xFF, 0x00, 0x78, 0xFF, 0xD9});
   return j;
+}
+
+Bytes tiff_de_la_plage() {
+  std::ifstream f(std::filesystem::path(GALERION_EXIF_FIXTURES) / "plage_intel.jpg",
+                  std::ios::binary);
+  const Bytes jpeg((std::istreambuf_iterator<char>(f)), {});
+  const std::string signature("Exif\0\0", 6);
+  const auto at = std::search(jpeg.begin(), jpeg.end(), signature.begin(), signature.end());
+  const std::size_t length = (std::size_t{*(at - 2)} << 8 | *(at - 1)) - 2 - 6;
+  return Bytes(at + 6, at + 6 + static_cast<long>(length));
 }
 
 }  // namespace galerion::test

@@ -48,4 +48,7 @@ Bytes exif_segment(const Bytes& block);
 // SOI, the segments, an SOS header, a few bytes of image data and EOI.
 Bytes jpeg(const std::vector<Bytes>& segments);
 
+// The TIFF block of the fixture plage_intel.jpg, whose title, comment and date are known.
+Bytes tiff_de_la_plage();
+
 }  // namespace galerion::test

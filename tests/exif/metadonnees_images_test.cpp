@@ -16,6 +16,7 @@
 #include "exif/picture_size.h"
 #include "exif/proprietes_exif.h"
 #include "tests/aides/dossier_temporaire.h"
+#include "tests/exif/jpeg_builder.h"
 
 namespace {
 
@@ -30,16 +31,6 @@ void le(Bytes& b, std::uint64_t v, int n) {
 }
 void text(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
 Bytes bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-// The TIFF block of a fixture whose title, comment and date are known.
-Bytes tiff_of_fixture() {
-  std::ifstream f(fs::path(GALERION_EXIF_FIXTURES) / "plage_intel.jpg", std::ios::binary);
-  const Bytes jpeg((std::istreambuf_iterator<char>(f)), {});
-  const std::string signature("Exif\0\0", 6);
-  const auto at = std::search(jpeg.begin(), jpeg.end(), signature.begin(), signature.end());
-  const std::size_t length = (std::size_t{*(at - 2)} << 8 | *(at - 1)) - 2 - 6;
-  return Bytes(at + 6, at + 6 + static_cast<long>(length));
-}
 
 // A TIFF block holding only an orientation.
 Bytes tiff_orientation(int orientation) {
@@ -154,7 +145,7 @@ class ImageFile : public ::testing::Test {
 
 // Title, comment and date from the Exif block, the XMP packet, the size: whatever the name.
 TEST_F(ImageFile, ExifXmpEtTailleDeChaqueFormat) {
-  const Bytes tiff = tiff_of_fixture();
+  const Bytes tiff = galerion::test::tiff_de_la_plage();
   const struct {
     const char* nom;
     Bytes contenu;
