@@ -34,6 +34,15 @@ def dossier_temporaire(nettoyage, prefixe=PREFIXE, dans=None):
     return chemin
 
 
+def photos_et_site(nettoyage):
+    """A photo folder and a site folder, both empty, in a scratch folder of their own."""
+    dossier = dossier_temporaire(nettoyage)
+    photos, site = os.path.join(dossier, "photos"), os.path.join(dossier, "site")
+    os.makedirs(photos)
+    os.makedirs(site)
+    return photos, site
+
+
 @contextlib.contextmanager
 def dossier_passager(prefixe=PREFIXE):
     """A new folder for the length of a with block."""

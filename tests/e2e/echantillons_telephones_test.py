@@ -13,7 +13,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from dossiers_temporaires import dossier_temporaire  # noqa: E402
+from dossiers_temporaires import photos_et_site  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -31,10 +31,7 @@ VIDEOS = {"with-gps.mov", "sample.3gp", "uuid540.mp4", "ftyp3gp5.mp4"}
 class EchantillonsDeTelephones(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        dossier = dossier_temporaire(cls.addClassCleanup)
-        cls.photos = os.path.join(dossier, "photos")
-        cls.site = os.path.join(dossier, "site")
-        os.makedirs(cls.photos)
+        cls.photos, cls.site = photos_et_site(cls.addClassCleanup)
         # Used where they are, through links; the sidecars are copied beside them.
         cls.fichiers = []
         for nom in sorted(os.listdir(ECHANTILLONS)):

@@ -10,7 +10,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from dossiers_temporaires import dossier_temporaire  # noqa: E402
+from dossiers_temporaires import photos_et_site  # noqa: E402
 
 PROGRAMME = os.environ["GALERION_PROGRAM_DIR"]
 SOURCES = os.environ["GALERION_SOURCE_DIR"]
@@ -33,11 +33,7 @@ def realiser(photos, site):
 class VideosDAnciensTelephones(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        dossier = dossier_temporaire(cls.addClassCleanup)
-        cls.photos = os.path.join(dossier, "photos")
-        cls.site = os.path.join(dossier, "site")
-        os.makedirs(cls.photos)
-        os.makedirs(cls.site)
+        cls.photos, cls.site = photos_et_site(cls.addClassCleanup)
         executer("cp", JPEG, os.path.join(cls.photos, "a.jpg"))
         # Used where it lies: the sample is read by path, never copied.
         os.symlink(os.path.abspath(TROIS_GP), os.path.join(cls.photos, "vieux.3gp"))
@@ -65,11 +61,7 @@ class VideosDAnciensTelephones(unittest.TestCase):
 class PhotosDeToutFormat(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        dossier = dossier_temporaire(cls.addClassCleanup)
-        cls.photos = os.path.join(dossier, "photos")
-        cls.site = os.path.join(dossier, "site")
-        os.makedirs(cls.photos)
-        os.makedirs(cls.site)
+        cls.photos, cls.site = photos_et_site(cls.addClassCleanup)
         p = lambda nom: os.path.join(cls.photos, nom)  # noqa: E731
         executer("cp", JPEG, p("a.jpg"))
         executer("convert", "-size", "64x48", "gradient:red-blue", "PNG24:" + p("capture.png"))
